@@ -1,0 +1,46 @@
+# The two commands of the README, and the further checks that CI runs.
+BUILD    := build
+JOBS     := $(shell nproc)
+CMAKE    := cmake
+CTEST    := ctest --output-on-failure -j $(JOBS)
+
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang clean
+
+run: build
+	$(BUILD)/brikolo
+
+test: build
+	$(CTEST) --test-dir $(BUILD)
+
+deps:
+	@bash scripts/deps
+
+ci-deps:
+	@bash scripts/deps --ci
+
+build: deps
+	@$(CMAKE) -S . -B $(BUILD) >/dev/null
+	@$(CMAKE) --build $(BUILD) -j $(JOBS)
+
+format-check: ci-deps
+	clang-format-14 --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: ci-deps
+	$(CMAKE) -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKOLO_SANITIZE=ON -DBRIKOLO_WERROR=ON >/dev/null
+	$(CMAKE) --build $(BUILD)-asan -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp $(CTEST) --test-dir $(BUILD)-asan
+
+# The rules alone, with no Qt on the include or link path, by both compilers.
+rules-gcc: ci-deps
+	$(CMAKE) -S . -B $(BUILD)-rules-gcc -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
+	$(CMAKE) --build $(BUILD)-rules-gcc -j $(JOBS)
+	$(CTEST) --test-dir $(BUILD)-rules-gcc
+
+rules-clang: ci-deps
+	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	$(CMAKE) --build $(BUILD)-rules-clang -j $(JOBS)
+	$(CTEST) --test-dir $(BUILD)-rules-clang
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-*

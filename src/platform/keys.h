@@ -1,0 +1,19 @@
+// The window system's virtual-key codes for Qt's keys.
+#pragma once
+
+#include <cstdint>
+
+enum TShiftFlag : std::uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = std::uint8_t;
+
+inline constexpr std::uint16_t VK_ESCAPE = 27;
+inline constexpr std::uint16_t VK_SPACE = 32;
+inline constexpr std::uint16_t VK_LEFT = 37;
+inline constexpr std::uint16_t VK_UP = 38;
+inline constexpr std::uint16_t VK_RIGHT = 39;
+inline constexpr std::uint16_t VK_DOWN = 40;
+
+// 0 for a key that has no virtual-key code here.
+std::uint16_t VirtualKeyFromQt(int QtKey);
+int QtKeyFromVirtualKey(std::uint16_t VirtualKey);
+TShiftState ShiftStateFromQt(unsigned Modifiers);
