@@ -4,7 +4,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang clean
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench clean
 
 run: build
 	$(BUILD)/brikolo
@@ -41,6 +41,12 @@ rules-clang: ci-deps
 	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	$(CMAKE) --build $(BUILD)-rules-clang -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD)-rules-clang
+
+# Figures, never pass or fail: the machines are shared and noisy.
+bench: ci-deps
+	$(CMAKE) -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBRIKOLO_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+	$(CMAKE) --build $(BUILD)-bench -j $(JOBS)
+	bench/idle.sh $(BUILD)-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-*

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ struct TMoveCase {
   std::int32_t BlockRow, BlockCol; // a settled block, or BlockRow -99 for none
   std::int32_t WantRow, WantCol, WantRotation;
   bool WantLanded;
+  friend void PrintTo(const TMoveCase& C, std::ostream* Out) { *Out << C.Name; }
 };
 
 class MoveTest : public GameTest, public testing::WithParamInterface<TMoveCase> {};
@@ -250,6 +252,7 @@ struct TClearCase {
   const char* Name;
   std::vector<std::int32_t> FullRows;
   std::int32_t Removed;
+  friend void PrintTo(const TClearCase& C, std::ostream* Out) { *Out << C.Name; }
 };
 
 class ClearTest : public GameTest, public testing::WithParamInterface<TClearCase> {};
@@ -317,6 +320,9 @@ struct TScoreCase {
   std::int32_t Removed;
   std::int32_t WantScore, WantLevel;
   std::uint32_t WantDelay;
+  friend void PrintTo(const TScoreCase& C, std::ostream* Out) {
+    *Out << "score " << C.Score << " level " << C.Level << " delay " << C.Delay << " rows " << C.Removed;
+  }
 };
 
 class ScoreTest : public GameTest, public testing::WithParamInterface<TScoreCase> {};

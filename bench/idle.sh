@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Share of one core that an untouched running game uses, beside the same game
+# built with a busy-polling loop, both on a private Xvfb in one run.
+set -euo pipefail
+build=${1:?usage: idle.sh BUILD_DIR [SECONDS]}
+seconds=${2:-10}
+
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display") XDG_RUNTIME_DIR=$work/runtime
+
+ticks_per_second=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Prints the share of one core, in per cent, that the program used.
+core_share() {
+  "$1" &
+  local pid=$!
+  sleep 1 # start-up is not idling
+  local before after
+  before=$(cpu_ticks "$pid")
+  sleep "$seconds"
+  after=$(cpu_ticks "$pid")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
+
+game=$(core_share "$build/brikolo")
+busy=$(core_share "$build/bench/brikolo_busy_polling")
+ratio=$(awk -v g="$game" -v b="$busy" 'BEGIN { if (g > 0) printf "%.0f", b / g; else print "inf" }')
+printf '%-34s %10s %14s %8s\n' "idle cost over ${seconds} s" "game" "busy polling" "ratio"
+printf '%-34s %9s%% %13s%% %7sx\n' "share of one core" "$game" "$busy" "$ratio"

@@ -1,0 +1,188 @@
+// The real game loop on fake time, on Qt's offscreen platform.
+#include "board_fixture.h"
+
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+using LoopTest = BoardTest;
+
+TEST_F(LoopTest, DropsComeAtTheFirstTickPastTheDelayAndKeepTheirRhythm) {
+  Clock.At(0, [&] { SetPiece(0, 0, -4, 5); });
+  Clock.At(400 * 6 + 50, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_FALSE(Board->GameOver);
+  EXPECT_EQ(Board->DropTicks(), (std::vector<std::uint32_t>{802, 1203, 1604, 2005, 2406}));
+  ASSERT_GE(Board->PieceRepaints.size(), 1u);
+  EXPECT_EQ(Board->PieceRepaints[0].Tick, 401u) << "the first drop writes the piece at row -3";
+  EXPECT_EQ(Board->PieceRepaints[0].Row, -3);
+}
+
+TEST_F(LoopTest, DropsFollowTheDelayAfterALevelChange) {
+  Clock.At(0, [&] {
+    FillRow(19, 0);
+    Board->Score = 490;
+    SetPiece(0, 0, 15, 0); // lands in column 0 and completes row 19
+  });
+  Clock.At(3000, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(Board->Score, 500);
+  EXPECT_EQ(Board->Level, 1);
+  EXPECT_EQ(Board->DropDelay, 375u);
+  EXPECT_EQ(Board->L9->Caption(), "500");
+  EXPECT_EQ(Board->L8->Caption(), "1");
+  EXPECT_EQ(Board->L7->Caption(), "1");
+  EXPECT_EQ(Board->BoardRepaints, 1);
+  // Row 16 at 401, the landing at 802, then the next piece every 376 ms.
+  const std::vector<std::uint32_t> Drops = Board->DropTicks();
+  ASSERT_GE(Drops.size(), 3u);
+  EXPECT_EQ(Drops[0], 802u + 2 * 376);
+  EXPECT_EQ(Drops[1], 802u + 3 * 376);
+  EXPECT_EQ(Drops[2], 802u + 4 * 376);
+}
+
+TEST_F(LoopTest, AKeyDownDoesNotResetTheDropTimer) {
+  Clock.At(0, [&] { SetPiece(6, 0, 2, 4); });
+  Clock.At(600, [&] { QTest::keyClick(Board, Qt::Key_Down); });
+  Clock.At(1300, [] { StopRequested = true; });
+  RunGame();
+  std::vector<std::uint32_t> Moves;
+  for (const auto& Repaint : Board->PieceRepaints)
+    Moves.push_back(Repaint.Tick);
+  EXPECT_EQ(Moves, (std::vector<std::uint32_t>{401, 600, 802, 1203}));
+  EXPECT_EQ(Board->PieceRow, 6);
+}
+
+TEST_F(LoopTest, ALandingAboveTheFieldEndsTheGameAndClearsNothing) {
+  Clock.At(0, [&] {
+    FillRow(19);
+    for (std::int32_t Row = 0; Row < RowCount; ++Row)
+      Board->Board(Row, 5) = 3;
+    SetPiece(0, 0, -4, 5);
+  });
+  RunGame();
+  EXPECT_TRUE(Board->GameOver);
+  EXPECT_FALSE(Board->L4->isHidden());
+  EXPECT_EQ(Clock.Elapsed(), 401u);
+  EXPECT_EQ(Board->Board(19, 0), 1) << "the full row stays";
+  EXPECT_EQ(Board->Board(-1, 5), 2) << "the piece stays where it came to rest";
+  EXPECT_EQ(Board->L9->Caption(), "0");
+}
+
+TEST_F(LoopTest, ALandingWithoutFullRowsSpawnsAndRepaintsThePreviewOnly) {
+  Clock.At(0, [&] {
+    SetPiece(6, 0, 18, 0);
+    Board->NextShape = 3;
+    Board->NextRotation = 1;
+    Board->NextColor = 7;
+    Board->Score = 30;
+    Board->L9->SetCaption("30");
+  });
+  Clock.At(500, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(Board->CurShape, 3);
+  EXPECT_EQ(Board->CurRotation, 1);
+  EXPECT_EQ(Board->CurColor, 7);
+  EXPECT_EQ(Board->PieceRow, -4);
+  EXPECT_EQ(Board->PieceCol, 5);
+  EXPECT_EQ(Board->PreviewRepaints, 2) << "once at the start, once at the landing";
+  EXPECT_EQ(Board->BoardRepaints, 0);
+  EXPECT_EQ(Board->L9->Caption(), "30");
+  EXPECT_EQ(Board->Board(19, 1), 2);
+}
+
+TEST_F(LoopTest, ARaisedStopLeavesTheLoopAtItsNextCheck) {
+  Clock.At(50, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(Clock.Elapsed(), 50u);
+  EXPECT_FALSE(Board->GameOver);
+  EXPECT_TRUE(Board->PieceRepaints.empty());
+}
+
+class WrappingLoopTest : public BoardTest {
+protected:
+  // 250 ms before the 32-bit tick count wraps.
+  WrappingLoopTest() : BoardTest((1ull << 32) - 250) {}
+};
+
+TEST_F(WrappingLoopTest, TheDropTimerKeepsItsRhythmAcrossTheWrap) {
+  Clock.At(0, [&] { SetPiece(0, 0, 0, 0); });
+  Clock.At(2050, [] { StopRequested = true; });
+  RunGame();
+  std::vector<std::uint32_t> Moves;
+  for (const auto& Repaint : Board->PieceRepaints)
+    Moves.push_back(Repaint.Tick);
+  const std::uint32_t Start = static_cast<std::uint32_t>(-250);
+  EXPECT_EQ(Moves,
+            (std::vector<std::uint32_t>{Start + 401, Start + 802, Start + 1203, Start + 1604, Start + 2005}));
+}
+
+// Restarts from inside the running loop, one or several in one pass, ten
+// thousand times: every game runs at the depth of the first, and the last
+// one plays on.
+TEST_F(LoopTest, RestartsKeepOneLoopOnTheStackAndTheLastGamePlays) {
+  constexpr int Restarts = 10000;
+  int Done = 0;
+  std::uint64_t LastRestart = 0;
+  for (int i = 0; i < Restarts;) {
+    const int InThisPass = 1 + i % 3;
+    LastRestart = 10 + 7ull * static_cast<std::uint64_t>(i);
+    Clock.At(LastRestart, [&, InThisPass] {
+      for (int k = 0; k < InThisPass; ++k)
+        Board->M2C(Board);
+      Done += InThisPass;
+    });
+    i += InThisPass;
+  }
+  Clock.At(LastRestart + 5, [&] {
+    Board->PieceRepaints.clear();
+    Board->Board(5, 0) = 4; // no restart may empty the board after this
+  });
+  Clock.At(LastRestart + 2000, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_GE(Done, Restarts);
+  EXPECT_LT(Clock.StackSpread(), 64u * 1024) << "nested game loops";
+  EXPECT_EQ(Board->DropTicks().size(), 3u) << "the last game's piece falls every 401 ms";
+  EXPECT_EQ(Board->Board(5, 0), 4);
+}
+
+// Three restarts in one pass, during a game and after one has ended: one new
+// game starts, and once it is over no start message is left to begin another.
+TEST_F(LoopTest, NoStartMessageIsLeftOverAfterSeveralRestartsInOnePass) {
+  auto RestartThrice = [&] {
+    for (int i = 0; i < 3; ++i)
+      Board->M2C(Board);
+  };
+  auto EndAtFirstLanding = [&] {
+    for (std::int32_t Row = 0; Row < RowCount; ++Row)
+      Board->Board(Row, 5) = 3;
+    SetPiece(0, 0, -4, 5);
+  };
+  auto ExpectNoFurtherGame = [&](const char* When) {
+    ASSERT_TRUE(Board->GameOver) << When;
+    const std::int32_t Blocks = CountBlocks();
+    Clock.At(Clock.Elapsed() + 10, [] {});
+    for (int i = 0; i < 20; ++i)
+      Application.ProcessMessages();
+    EXPECT_TRUE(Board->GameOver) << When;
+    EXPECT_EQ(CountBlocks(), Blocks) << When << ": another game started on the finished board";
+  };
+
+  // Every game loop asks for the preview once as it starts; the landing that
+  // ends a game asks for none.
+  Clock.At(100, RestartThrice);
+  Clock.At(150, EndAtFirstLanding);
+  RunGame();
+  EXPECT_EQ(Board->PreviewRepaints, 2) << "the first game and one restarted game";
+  ExpectNoFurtherGame("during a game");
+
+  RestartThrice();
+  Clock.At(Clock.Elapsed() + 50, EndAtFirstLanding);
+  RunGame();
+  EXPECT_EQ(Board->PreviewRepaints, 3) << "one more game";
+  ExpectNoFurtherGame("after game over");
+}
+
+} // namespace
