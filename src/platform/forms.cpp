@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
@@ -67,6 +68,12 @@ void TForm::SetFont(const TFont& Font) {
 }
 
 void TForm::SetMenu(TMainMenu* Menu) { setMenuBar(Menu); }
+
+void TForm::SetIcon(std::string_view ResourcePath) {
+  const QIcon Icon(QString::fromUtf8(ResourcePath.data(), static_cast<qsizetype>(ResourcePath.size())));
+  if (!Icon.availableSizes().isEmpty())
+    setWindowIcon(Icon);
+}
 
 void TForm::CenterOnScreen() {
   adjustSize();

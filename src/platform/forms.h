@@ -52,6 +52,8 @@ public:
   // keeps the desktop's own.
   void SetFont(const TFont& Font);
   void SetMenu(TMainMenu* Menu);
+  // An image among the program's resources; a missing one leaves the default.
+  void SetIcon(std::string_view ResourcePath);
   void CenterOnScreen();
 
   // Every repaint of a Qt window is composed in its backing store and then

@@ -1,0 +1,239 @@
+// The window's pixels and repaint regions, on Qt's offscreen platform.
+#include "board_fixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QTest>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QRgb Black = 0xFF000000, Red = 0xFFFF0000, Aqua = 0xFF00FFFF, White = 0xFFFFFFFF;
+constexpr QRgb DarkShadow = 0xFF696969, Shadow = 0xFFA0A0A0, Light = 0xFFE3E3E3;
+
+QRgb Rgb(TColor Color) { return ToQColor(Color).rgb(); }
+
+class WindowTest : public BoardTest {
+protected:
+  // The start message stays unprocessed: the tests set the state themselves.
+  WindowTest() = default;
+  QImage Client() const {
+    return Board->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  QImage Field() const { return Board->PB1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Preview() const { return Board->PB2->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+// Where the rectangle R (right and bottom exclusive) of Image differs from a
+// block of colour Fill inside a bump edge, one line per pixel, at most a few.
+std::string BlockDefects(const QImage& Image, const QRect& R, QRgb Fill) {
+  std::string Defects;
+  int Count = 0;
+  for (int y = R.top(); y <= R.bottom(); ++y)
+    for (int x = R.left(); x <= R.right(); ++x) {
+      const int Ring = std::min({x - R.left(), y - R.top(), R.right() - x, R.bottom() - y});
+      const bool BottomRight = R.right() - x == Ring || R.bottom() - y == Ring;
+      QRgb Want = Fill;
+      if (Ring == 0)
+        Want = BottomRight ? DarkShadow : White;
+      else if (Ring == 1)
+        Want = BottomRight ? Light : Shadow;
+      if (Image.pixel(x, y) != Want && Count++ < 4)
+        Defects +=
+            QString::asprintf("(%d,%d) is %08x, not %08x; ", x, y, Image.pixel(x, y), Want).toStdString();
+    }
+  return Defects;
+}
+
+TEST_F(WindowTest, TheEmptyFieldIsBlackWithAOnePixelRedBorder) {
+  const QImage Image = Field();
+  ASSERT_EQ(Image.size(), QSize(203, 403));
+  int Wrong = 0;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x) {
+      const bool Border = x == 0 || y == 0 || x == Image.width() - 1 || y == Image.height() - 1;
+      Wrong += Image.pixel(x, y) != (Border ? Red : Black) ? 1 : 0;
+    }
+  EXPECT_EQ(Wrong, 0);
+}
+
+struct TCellCase {
+  std::int32_t Row, Col, Color;
+  QRect Want; // right and bottom exclusive, as left, top, width, height
+  friend void PrintTo(const TCellCase& C, std::ostream* Out) { *Out << "cell " << C.Row << "," << C.Col; }
+};
+
+class CellTest : public WindowTest, public testing::WithParamInterface<TCellCase> {};
+
+TEST_P(CellTest, ABlockFillsItsCellInsideABumpEdge) {
+  const TCellCase& C = GetParam();
+  Board->Board(C.Row, C.Col) = C.Color;
+  TRect R;
+  Board->CellRect(C.Row, C.Col, R);
+  EXPECT_EQ(ToQRect(R), C.Want);
+  const QImage Image = Field();
+  EXPECT_EQ(BlockDefects(Image, C.Want, Rgb(BlockColors[C.Color])), "");
+  // The pixels around the block are field or border, untouched.
+  const QRect Around = C.Want.adjusted(-1, -1, 1, 1);
+  for (const QPoint P : {Around.topLeft(), Around.bottomRight()}) {
+    const bool Border = P.x() == 0 || P.y() == 0 || P.x() == 202 || P.y() == 402;
+    EXPECT_EQ(Image.pixel(P), Border ? Red : Black) << P.x() << "," << P.y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
+                         testing::Values(TCellCase{0, 0, 1, QRect(1, 1, 21, 21)},
+                                         TCellCase{19, 9, 4, QRect(181, 381, 21, 21)},
+                                         TCellCase{7, 3, 10, QRect(61, 141, 21, 21)}));
+
+TEST_F(WindowTest, ThePreviewDrawsTheNextPieceFromItsTopLeftCorner) {
+  TRect R;
+  Board->PreviewCellRect(3, 3, R);
+  EXPECT_EQ(ToQRect(R), QRect(49, 49, 17, 17));
+  Board->PreviewCellRect(0, 0, R);
+  EXPECT_EQ(ToQRect(R), QRect(1, 1, 17, 17));
+
+  Board->NextShape = 0;
+  Board->NextRotation = 0; // the vertical bar, down the left column
+  Board->NextColor = 6;
+  const QImage Image = Preview();
+  // Neighbouring cells share their border line, the later one drawn on top.
+  EXPECT_EQ(BlockDefects(Image, QRect(1, 49, 17, 17), Rgb(BlockColors[6])), "");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Image.pixel(9, 9 + 16 * i), Rgb(BlockColors[6])) << i;
+  EXPECT_EQ(Image.pixel(40, 30), Aqua);
+  EXPECT_EQ(Image.pixel(0, 30), Red);
+  EXPECT_EQ(Image.pixel(66, 66), Red);
+}
+
+TEST_F(WindowTest, AnAquaNextPieceShowsOnlyByItsEdges) {
+  Board->NextShape = 6;
+  Board->NextRotation = 0;
+  Board->NextColor = 8;
+  ASSERT_EQ(Rgb(BlockColors[8]), Aqua);
+  const QImage Image = Preview();
+  EXPECT_EQ(BlockDefects(Image, QRect(17, 17, 17, 17), Aqua), "");
+  EXPECT_EQ(Image.pixel(10, 10), Aqua);
+  EXPECT_EQ(Image.pixel(1, 1), White);
+  EXPECT_EQ(Image.pixel(33, 33), DarkShadow);
+}
+
+TEST_F(WindowTest, BeforeTheFirstGameThePreviewIsAnEmptyAquaBox) {
+  ASSERT_EQ(Board->NextColor, 0);
+  const QImage Image = Preview();
+  for (int y = 1; y < 66; ++y)
+    for (int x = 1; x < 66; ++x)
+      ASSERT_EQ(Image.pixel(x, y), Aqua) << x << "," << y;
+  EXPECT_EQ(Image.pixel(0, 0), Red);
+}
+
+TEST_F(WindowTest, ControlsShowTheirColoursWhereTheyStand) {
+  const QImage Image = Client();
+  struct TProbe {
+    int X, Y;
+    QRgb Want;
+    const char* What;
+  };
+  for (const TProbe& P :
+       {TProbe{2, 200, 0xFF0000FF, "field frame"}, TProbe{215, 200, 0xFF0000FF, "panel frame"},
+        TProbe{368, 411, 0xFF0000FF, "panel frame corner"}, TProbe{244, 133, Red, "score frame"},
+        TProbe{337, 261, Red, "level frame corner"}, TProbe{330, 150, White, "score"},
+        TProbe{330, 200, White, "rows"}, TProbe{330, 255, White, "level"},
+        TProbe{256, 30, Red, "preview border"}, TProbe{290, 60, Aqua, "preview"},
+        TProbe{100, 200, Black, "field"}, TProbe{6, 6, Red, "field border"},
+        TProbe{1, 1, 0xFFF0F0F0, "window"}, TProbe{230, 300, 0xFFF0F0F0, "panel"}})
+    EXPECT_EQ(Image.pixel(P.X, P.Y), P.Want) << P.What;
+}
+
+// Records the areas of the client area that were repainted.
+class TPaintRecorder : public QObject {
+public:
+  explicit TPaintRecorder(QWidget* Client) : Client(Client) { Client->installEventFilter(this); }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched == Client && Event->type() == QEvent::Paint)
+      Areas.push_back(static_cast<QPaintEvent*>(Event)->region().boundingRect());
+    return false;
+  }
+  QWidget* Client;
+  std::vector<QRect> Areas;
+};
+
+class ShownWindowTest : public WindowTest {
+protected:
+  ShownWindowTest() {
+    Board->GameOver = true; // the game loop leaves at once
+    Board->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Board));
+    Application.ProcessMessages();
+  }
+  std::vector<QRect> RepaintedAfter(const std::function<void()>& Request) {
+    TPaintRecorder Recorder(Board->ClientArea());
+    Request();
+    Application.ProcessMessages();
+    return Recorder.Areas;
+  }
+};
+
+TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) {
+  EXPECT_EQ(Board->ClientArea()->size(), QSize(373, 416));
+  EXPECT_EQ(Board->minimumSize(), Board->maximumSize());
+  EXPECT_FALSE(Board->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(Board->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(Board->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(Board->windowTitle(), "Brikolo");
+  EXPECT_TRUE(Board->L4->isHidden());
+  EXPECT_EQ(Board->L3->Caption(),
+            "Steuerung:\r\nPfeiltasten links, \r\nrechts, abwärts\r\nLeertaste dreht das \r\nEinzelteil");
+  EXPECT_FALSE(Board->L3->font().bold());
+  EXPECT_TRUE(Board->L1->font().bold());
+  EXPECT_EQ(Board->L1->font().pixelSize(), 12);
+  EXPECT_FALSE(Board->menuBar()->font().bold()) << "the menu keeps the desktop's font";
+  EXPECT_FALSE(Board->menuBar()->isNativeMenuBar());
+}
+
+TEST_F(ShownWindowTest, APieceInTheHiddenRowsRequestsNothing) {
+  EXPECT_TRUE(RepaintedAfter([&] { Board->InvalidatePieceArea(-4, 5); }).empty());
+}
+
+TEST_F(ShownWindowTest, APieceAtColumnEightReachesOneRectanglePastTheField) {
+  // Rows 4 to 8 and columns 7 to 10: column 10 lies just right of the field.
+  EXPECT_EQ(RepaintedAfter([&] { Board->InvalidatePieceArea(5, 8); }),
+            (std::vector<QRect>{QRect(QPoint(6 + 141, 6 + 81), QPoint(6 + 221, 6 + 181))}));
+}
+
+TEST_F(ShownWindowTest, AMoveRepaintsTheCellsAroundThePieceOnly) {
+  Board->GameOver = false;
+  Board->CurShape = 6;
+  Board->CurColor = 2;
+  Board->PieceRow = 10;
+  Board->PieceCol = 3;
+  EXPECT_EQ(RepaintedAfter([&] { Board->MovePiece(pmLeft); }),
+            (std::vector<QRect>{QRect(QPoint(6 + 21, 6 + 181), QPoint(6 + 141, 6 + 281))}));
+}
+
+TEST_F(ShownWindowTest, ARowRemovalRepaintsTheWholeFieldAndTheSpawnThePreview) {
+  for (std::int32_t Col = 0; Col < ColCount; ++Col)
+    Board->Board(19, Col) = 1;
+  EXPECT_EQ(RepaintedAfter([&] { Board->ClearFullRows(); }), (std::vector<QRect>{QRect(6, 6, 203, 403)}));
+  EXPECT_EQ(RepaintedAfter([&] { Board->InvalidatePreview(); }),
+            (std::vector<QRect>{QRect(256, 30, 67, 67)}));
+}
+
+TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {
+  const QImage Icon(QStringLiteral(BRIKOLO_ICON_DIR "/brikolo-64.png"));
+  ASSERT_FALSE(Icon.isNull());
+  EXPECT_EQ(Icon.size(), QSize(64, 64));
+  EXPECT_EQ(Icon.format(), QImage::Format_Indexed8);
+  EXPECT_LE(Icon.colorCount(), 256);
+  EXPECT_EQ(qAlpha(Icon.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(Icon.pixel(63, 63)), 0);
+  const QColor Centre(Icon.pixel(32, 32));
+  EXPECT_EQ(Centre.alpha(), 255);
+  EXPECT_TRUE(Centre.red() > Centre.green() && Centre.green() > Centre.blue()) << "orange";
+}
+
+} // namespace

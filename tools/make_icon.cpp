@@ -1,0 +1,178 @@
+// Draws the application icon, an orange three-dimensional eight-pointed star
+// on a transparent background, as PNG files in 256 colours and as SVG.
+//
+// The star is a low pyramid: its centre stands raised above the eight tips
+// and the eight valleys between them, and every point is two flat facets lit
+// from the upper left. Small sizes get a darker outline so the shape holds.
+//
+// Usage: make_icon OUTPUT_DIR SIZE...   (writes brikolo-SIZE.png and brikolo.svg)
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr int Points = 8;
+constexpr double OuterRadius = 0.48; // of the icon's side
+constexpr double CentreHeight = 0.22;
+
+// Fatter points at small sizes, where thin ones would blur into the background.
+double InnerRadius(int Size) { return Size <= 24 ? 0.30 : 0.25; }
+
+struct TFacet {
+  QPolygonF Corners; // in units of the icon's side, centre at (0.5, 0.5)
+  QColor Colour;
+};
+
+struct TVector {
+  double X, Y, Z;
+};
+
+TVector Cross(TVector A, TVector B) {
+  return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+}
+
+double Dot(TVector A, TVector B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+
+TVector Normalised(TVector V) {
+  const double Length = std::sqrt(Dot(V, V));
+  return {V.X / Length, V.Y / Length, V.Z / Length};
+}
+
+QPointF At(double Angle, double Radius) {
+  return {0.5 + Radius * std::cos(Angle), 0.5 + Radius * std::sin(Angle)};
+}
+
+// Orange, from a deep burnt tone in shadow to a light one where lit.
+QColor Shade(double Light) {
+  const double T = std::clamp(Light, 0.0, 1.0);
+  auto Mix = [T](double Dark, double Bright) { return static_cast<int>(std::lround(Dark + (Bright - Dark) * T)); };
+  return QColor(Mix(165, 255), Mix(60, 178), Mix(0, 60));
+}
+
+std::vector<TFacet> Facets(double Inner) {
+  // Screen coordinates: y grows downwards, the light comes from the upper left.
+  const TVector Light = Normalised({-0.6, -0.8, 1.2});
+  std::vector<TFacet> Result;
+  for (int k = 0; k < Points; ++k) {
+    const double Tip = -Pi / 2 + k * 2 * Pi / Points;
+    for (int Side : {-1, 1}) {
+      const double Valley = Tip + Side * Pi / Points;
+      const QPointF C(0.5, 0.5), T = At(Tip, OuterRadius), V = At(Valley, Inner);
+      const TVector ToTip{T.x() - 0.5, T.y() - 0.5, -CentreHeight};
+      const TVector ToValley{V.x() - 0.5, V.y() - 0.5, -CentreHeight};
+      TVector Normal = Normalised(Cross(ToTip, ToValley));
+      if (Normal.Z < 0)
+        Normal = {-Normal.X, -Normal.Y, -Normal.Z};
+      const double Lit = 0.15 + 0.85 * std::max(0.0, Dot(Normal, Light));
+      Result.push_back({QPolygonF({C, T, V}), Shade(Lit)});
+    }
+  }
+  return Result;
+}
+
+QPolygonF Outline(double Inner) {
+  QPolygonF Star;
+  for (int k = 0; k < 2 * Points; ++k)
+    Star << At(-Pi / 2 + k * Pi / Points, k % 2 == 0 ? OuterRadius : Inner);
+  return Star;
+}
+
+QPolygonF Scaled(const QPolygonF& Polygon, double Size) {
+  QPolygonF Result;
+  for (const QPointF& P : Polygon)
+    Result << P * Size;
+  return Result;
+}
+
+// 256 colours: the most frequent ones of the image (flat facets and their
+// antialiased edges need few more), every pixel mapped to the nearest, with
+// the transparency kept in the colour table. No dithering: it speckles.
+QImage ToIndexed(const QImage& Image) {
+  std::map<QRgb, int> Counts;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      ++Counts[Image.pixel(x, y)];
+  std::vector<std::pair<int, QRgb>> ByFrequency;
+  for (const auto& [Colour, Count] : Counts)
+    ByFrequency.emplace_back(Count, Colour);
+  std::sort(ByFrequency.rbegin(), ByFrequency.rend());
+  QList<QRgb> Table;
+  for (std::size_t i = 0; i < ByFrequency.size() && i < 256; ++i)
+    Table.push_back(ByFrequency[i].second);
+  return Image.convertToFormat(QImage::Format_Indexed8, Table, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+QImage Draw(int Size) {
+  QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  for (const TFacet& Facet : Facets(InnerRadius(Size))) {
+    Painter.setPen(QPen(Facet.Colour, 0.6)); // closes the hairline gaps between facets
+    Painter.setBrush(Facet.Colour);
+    Painter.drawPolygon(Scaled(Facet.Corners, Size));
+  }
+  const double Edge = std::max(1.0, Size / 40.0);
+  Painter.setPen(QPen(QColor(110, 40, 0), Edge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  Painter.setBrush(Qt::NoBrush);
+  Painter.drawPolygon(Scaled(Outline(InnerRadius(Size)), Size));
+  Painter.end();
+  return ToIndexed(Image.convertToFormat(QImage::Format_ARGB32));
+}
+
+QString Svg() {
+  constexpr double Size = 64;
+  QString Text;
+  QTextStream Out(&Text);
+  Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n";
+  auto Points = [](const QPolygonF& Polygon) {
+    QString List;
+    for (const QPointF& P : Polygon)
+      List += QString::asprintf("%.2f,%.2f ", P.x(), P.y());
+    return List.trimmed();
+  };
+  for (const TFacet& Facet : Facets(InnerRadius(64)))
+    Out << "  <polygon points=\"" << Points(Scaled(Facet.Corners, Size)) << "\" fill=\"" << Facet.Colour.name()
+        << "\" stroke=\"" << Facet.Colour.name() << "\" stroke-width=\"0.6\"/>\n";
+  Out << "  <polygon points=\"" << Points(Scaled(Outline(InnerRadius(64)), Size))
+      << "\" fill=\"none\" stroke=\"#6e2800\" stroke-width=\"1.6\" stroke-linejoin=\"round\"/>\n"
+      << "</svg>\n";
+  return Text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_icon OUTPUT_DIR SIZE...\n");
+    return 2;
+  }
+  const QString Dir = QString::fromLocal8Bit(argv[1]);
+  for (int i = 2; i < argc; ++i) {
+    const int Size = std::atoi(argv[i]);
+    if (Size < 8 || !Draw(Size).save(QStringLiteral("%1/brikolo-%2.png").arg(Dir).arg(Size))) {
+      std::fprintf(stderr, "make_icon: cannot write the %s pixel icon\n", argv[i]);
+      return 1;
+    }
+  }
+  QFile File(Dir + QStringLiteral("/brikolo.svg"));
+  if (!File.open(QIODevice::WriteOnly) || File.write(Svg().toUtf8()) < 0) {
+    std::fprintf(stderr, "make_icon: cannot write brikolo.svg\n");
+    return 1;
+  }
+  return 0;
+}
