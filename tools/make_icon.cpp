@@ -58,7 +58,9 @@ QPointF At(double Angle, double Radius) {
 // Orange, from a deep burnt tone in shadow to a light one where lit.
 QColor Shade(double Light) {
   const double T = std::clamp(Light, 0.0, 1.0);
-  auto Mix = [T](double Dark, double Bright) { return static_cast<int>(std::lround(Dark + (Bright - Dark) * T)); };
+  auto Mix = [T](double Dark, double Bright) {
+    return static_cast<int>(std::lround(Dark + (Bright - Dark) * T));
+  };
   return QColor(Mix(165, 255), Mix(60, 178), Mix(0, 60));
 }
 
@@ -146,8 +148,8 @@ QString Svg() {
     return List.trimmed();
   };
   for (const TFacet& Facet : Facets(InnerRadius(64)))
-    Out << "  <polygon points=\"" << Points(Scaled(Facet.Corners, Size)) << "\" fill=\"" << Facet.Colour.name()
-        << "\" stroke=\"" << Facet.Colour.name() << "\" stroke-width=\"0.6\"/>\n";
+    Out << "  <polygon points=\"" << Points(Scaled(Facet.Corners, Size)) << "\" fill=\""
+        << Facet.Colour.name() << "\" stroke=\"" << Facet.Colour.name() << "\" stroke-width=\"0.6\"/>\n";
   Out << "  <polygon points=\"" << Points(Scaled(Outline(InnerRadius(64)), Size))
       << "\" fill=\"none\" stroke=\"#6e2800\" stroke-width=\"1.6\" stroke-linejoin=\"round\"/>\n"
       << "</svg>\n";
