@@ -153,8 +153,10 @@ void TGBoard::WndProc(TMessage& Message) {
     return;
   }
   TForm::WndProc(Message);
-  if (Message.Msg != WM_STARTGAME || !StartPending)
-    return; // a start that an earlier one has already taken up
+  // A start that an earlier one has already taken up, or one for a window
+  // that has closed since (every restart clears GameOver before it posts).
+  if (Message.Msg != WM_STARTGAME || !StartPending || GameOver)
+    return;
   if (LoopRunning) {
     StartHeld = true; // the running loop leaves at its stop check
     return;
@@ -164,7 +166,7 @@ void TGBoard::WndProc(TMessage& Message) {
     StartPending = false;
     StartHeld = false;
     GameLoop();
-  } while (StartHeld);
+  } while (StartHeld && !GameOver);
   LoopRunning = false;
 }
 

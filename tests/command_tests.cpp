@@ -1,0 +1,181 @@
+// Keys and menu commands in-process, on Qt's offscreen platform and a fake clock.
+#include "board_fixture.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using CommandTest = BoardTest;
+
+struct TKeyCase {
+  const char* Name;
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  int Presses; // auto-repeat: several key-downs for one held key
+  std::int32_t WantRowStep, WantColStep, WantRotationStep;
+  friend void PrintTo(const TKeyCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class KeyTest : public CommandTest, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(KeyTest, ActsOncePerKeyDownWhateverTheModifiers) {
+  const TKeyCase& C = GetParam();
+  Clock.At(0, [&] { SetPiece(1, 0, 8, 4); });
+  Clock.At(10, [&] {
+    for (int i = 0; i < C.Presses; ++i) {
+      QKeyEvent Press(QEvent::KeyPress, C.Key, C.Modifiers, QString(), i > 0);
+      QApplication::sendEvent(Board, &Press);
+    }
+    QKeyEvent Release(QEvent::KeyRelease, C.Key, C.Modifiers);
+    QApplication::sendEvent(Board, &Release);
+  });
+  Clock.At(20, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(Board->PieceRow, 8 + C.WantRowStep);
+  EXPECT_EQ(Board->PieceCol, 4 + C.WantColStep);
+  EXPECT_EQ(Board->CurRotation, C.WantRotationStep);
+  EXPECT_EQ(CountBlocks(), C.WantRowStep + C.WantColStep + C.WantRotationStep == 0 ? 0 : 4);
+  EXPECT_FALSE(Board->GameOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
+                         testing::Values(TKeyCase{"Left", Qt::Key_Left, Qt::NoModifier, 1, 0, -1, 0},
+                                         TKeyCase{"Right", Qt::Key_Right, Qt::NoModifier, 1, 0, 1, 0},
+                                         TKeyCase{"Down", Qt::Key_Down, Qt::NoModifier, 1, 1, 0, 0},
+                                         TKeyCase{"Space", Qt::Key_Space, Qt::NoModifier, 1, 0, 0, 1},
+                                         TKeyCase{"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier, 1, 0, -1, 0},
+                                         TKeyCase{"CtrlDown", Qt::Key_Down, Qt::ControlModifier, 1, 1, 0, 0},
+                                         TKeyCase{"HeldRight", Qt::Key_Right, Qt::NoModifier, 3, 0, 3, 0},
+                                         TKeyCase{"HeldSpace", Qt::Key_Space, Qt::NoModifier, 2, 0, 0, 2},
+                                         TKeyCase{"Up", Qt::Key_Up, Qt::NoModifier, 1, 0, 0, 0},
+                                         TKeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, 1, 0, 0, 0},
+                                         TKeyCase{"LetterA", Qt::Key_A, Qt::NoModifier, 1, 0, 0, 0},
+                                         TKeyCase{"Digit", Qt::Key_5, Qt::NoModifier, 1, 0, 0, 0},
+                                         TKeyCase{"F1", Qt::Key_F1, Qt::NoModifier, 1, 0, 0, 0}),
+                         [](const testing::TestParamInfo<TKeyCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+TEST_F(CommandTest, KeysDoNothingAfterGameOver) {
+  Clock.At(0, [&] {
+    for (std::int32_t Row = 0; Row < RowCount; ++Row)
+      Board->Board(Row, 5) = 3; // the game ends at its first landing
+    SetPiece(0, 0, -4, 5);
+  });
+  RunGame();
+  ASSERT_TRUE(Board->GameOver);
+  const std::int32_t Row = Board->PieceRow, Col = Board->PieceCol, Blocks = CountBlocks();
+  for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space})
+    QTest::keyClick(Board, Key);
+  EXPECT_EQ(Board->PieceRow, Row);
+  EXPECT_EQ(Board->PieceCol, Col);
+  EXPECT_EQ(CountBlocks(), Blocks);
+}
+
+TEST_F(CommandTest, RestartEmptiesTheFieldAndZeroesTheCountersAtOnce) {
+  Clock.At(0, [&] {
+    Board->Board(19, 0) = 5;
+    Board->Board(-1, 3) = 5;
+    Board->Score = 120;
+    Board->Lines = 4;
+    Board->Level = 2;
+    Board->DropDelay = 350;
+    Board->L9->SetCaption("120");
+    Board->L8->SetCaption("4");
+    Board->L7->SetCaption("2");
+  });
+  std::uint64_t RestartAt = 0;
+  Clock.At(1000, [&] {
+    Board->M2C(Board);
+    RestartAt = Clock.Elapsed();
+    EXPECT_EQ(CountBlocks(), 0);
+    EXPECT_EQ(Board->L9->Caption(), "0");
+    EXPECT_EQ(Board->L8->Caption(), "0");
+    EXPECT_EQ(Board->L7->Caption(), "0");
+    EXPECT_TRUE(Board->L4->isHidden());
+    EXPECT_EQ(Board->DropDelay, 400u);
+    Board->PieceRepaints.clear();
+  });
+  Clock.At(2000, [] { StopRequested = true; });
+  RunGame();
+  ASSERT_FALSE(Board->PieceRepaints.empty());
+  EXPECT_EQ(Board->PieceRepaints[0].Tick, RestartAt + 401) << "the new game's first drop";
+  EXPECT_EQ(Board->PieceRepaints[0].Row, -3) << "from row -4";
+}
+
+// Keys already waiting when "Neustart" is clicked reach the window before the
+// start message: they must not move the old game's piece into the new field.
+TEST_F(CommandTest, KeysQueuedBehindARestartDoNothing) {
+  Clock.At(0, [&] { SetPiece(0, 0, 10, 2); });
+  Clock.At(100, [&] {
+    for (Qt::Key Key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Space})
+      QCoreApplication::postEvent(Board, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+    // The click is handled before the keys that wait behind it.
+    Board->M2C(Board);
+  });
+  Clock.At(100 + 401 + 50, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(CountBlocks(), 4) << "only the new game's piece, after its first drop";
+  const TShapeCells& Cells = Shapes[Board->CurShape][Board->CurRotation];
+  for (std::int32_t i = 0; i < PreviewSize; ++i)
+    for (std::int32_t j = 0; j < PreviewSize; ++j)
+      if (Cells[i][j] == 1) {
+        EXPECT_EQ(Board->Board(Board->PieceRow + i, Board->PieceCol + j), Board->CurColor);
+      }
+  EXPECT_EQ(Board->PieceRow, -3);
+}
+
+TEST_F(CommandTest, KeysWorkAgainOnceTheNewGameHasStarted) {
+  Clock.At(100, [&] { Board->M2C(Board); });
+  Clock.At(200, [&] {
+    SetPiece(6, 0, 5, 5);
+    QTest::keyClick(Board, Qt::Key_Left);
+  });
+  Clock.At(300, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(Board->PieceCol, 4);
+}
+
+struct TCloseCase {
+  const char* Name;
+  std::function<void(TObservedBoard&)> Close;
+  friend void PrintTo(const TCloseCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class CloseTest : public CommandTest, public testing::WithParamInterface<TCloseCase> {};
+
+TEST_P(CloseTest, EndsTheRunningGameAndClosesWithoutAsking) {
+  Board->show();
+  Clock.At(500, [&] { GetParam().Close(*Board); });
+  RunGame();
+  EXPECT_TRUE(Board->GameOver);
+  EXPECT_TRUE(StopRequested);
+  EXPECT_FALSE(Board->isVisible());
+  EXPECT_EQ(Clock.Elapsed(), 500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseTest,
+                         testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { B.M1->trigger(); }},
+                                         TCloseCase{"WindowManager", [](TObservedBoard& B) { B.close(); }},
+                                         TCloseCase{"RightAfterARestart",
+                                                    [](TObservedBoard& B) {
+                                                      B.M2C(&B);
+                                                      B.M1C(&B);
+                                                    }}),
+                         [](const testing::TestParamInfo<TCloseCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+TEST_F(CommandTest, EscapeIsTheShortcutOfEnde) {
+  EXPECT_EQ(Board->M1->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_EQ(Board->M1->text(), "Ende");
+  EXPECT_EQ(Board->M2->text(), "Neustart");
+  EXPECT_TRUE(Board->M2->shortcut().isEmpty());
+  EXPECT_EQ(Board->MM1->actions(), (QList<QAction*>{Board->M1, Board->M2}));
+}
+
+} // namespace
