@@ -1,0 +1,241 @@
+#include "x11_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+void SleepMs(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+
+namespace {
+
+int Spawn(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment,
+          const posix_spawn_file_actions_t* Actions) {
+  std::vector<char*> Argv, Envp;
+  for (const std::string& A : Arguments)
+    Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(nullptr);
+  for (const std::string& E : Environment)
+    Envp.push_back(const_cast<char*>(E.c_str()));
+  Envp.push_back(nullptr);
+  pid_t Pid = -1;
+  if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), Envp.data()) != 0)
+    throw std::runtime_error("cannot start " + Arguments[0]);
+  return Pid;
+}
+
+// This process's environment without what would steer the child elsewhere.
+std::vector<std::string> CleanEnvironment() {
+  std::vector<std::string> Result;
+  for (char** E = environ; *E != nullptr; ++E) {
+    const std::string Entry = *E;
+    for (const char* Drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=", "QT_QPA_PLATFORM=",
+                             "XDG_RUNTIME_DIR=", "XDG_SESSION_TYPE="})
+      if (Entry.rfind(Drop, 0) == 0)
+        goto Skip;
+    Result.push_back(Entry);
+  Skip:;
+  }
+  return Result;
+}
+
+} // namespace
+
+TXServer::TXServer() {
+  int Pipe[2];
+  if (pipe(Pipe) != 0)
+    throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
+  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  Pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"},
+              CleanEnvironment(), &Actions);
+  posix_spawn_file_actions_destroy(&Actions);
+  close(Pipe[1]);
+  std::string Number;
+  pollfd Wait{Pipe[0], POLLIN, 0};
+  char C = 0;
+  while (poll(&Wait, 1, 20000) == 1 && read(Pipe[0], &C, 1) == 1 && C != '\n')
+    Number += C;
+  close(Pipe[0]);
+  if (Number.empty())
+    throw std::runtime_error("Xvfb did not start");
+  DisplayName = ":" + Number;
+}
+
+TXServer::~TXServer() {
+  if (Pid > 0) {
+    kill(Pid, SIGTERM);
+    waitpid(Pid, nullptr, 0);
+  }
+}
+
+TProgram::TProgram(const std::string& Path, const std::string& DisplayName) {
+  char Template[] = "/tmp/brikolo-e2e-XXXXXX";
+  if (mkdtemp(Template) == nullptr)
+    throw std::runtime_error("mkdtemp");
+  RuntimeDir = Template;
+  std::vector<std::string> Environment = CleanEnvironment();
+  Environment.push_back("DISPLAY=" + DisplayName);
+  Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeDir);
+  ProcessId = Spawn({Path}, Environment, nullptr);
+}
+
+TProgram::~TProgram() {
+  if (!ExitStatus) {
+    kill(ProcessId, SIGKILL);
+    waitpid(ProcessId, nullptr, 0);
+  }
+  std::filesystem::remove_all(RuntimeDir);
+}
+
+std::optional<int> TProgram::WaitForExit(int TimeoutMs) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (!ExitStatus) {
+    int Raw = 0;
+    const pid_t Done = waitpid(ProcessId, &Raw, WNOHANG);
+    if (Done == ProcessId)
+      ExitStatus = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
+    else if (std::chrono::steady_clock::now() > End)
+      break;
+    else
+      SleepMs(10);
+  }
+  return ExitStatus;
+}
+
+struct TWindow::TImpl {
+  Display* Connection = nullptr;
+  Window Target = 0;
+  int Width = 0, Height = 0;
+
+  std::string Title(Window W) {
+    XTextProperty Property;
+    std::string Result;
+    const Atom NetName = XInternAtom(Connection, "_NET_WM_NAME", False);
+    if (XGetTextProperty(Connection, W, &Property, NetName) != 0 ||
+        XGetTextProperty(Connection, W, &Property, XA_WM_NAME) != 0) {
+      if (Property.value != nullptr)
+        Result.assign(reinterpret_cast<char*>(Property.value), Property.nitems);
+      XFree(Property.value);
+    }
+    return Result;
+  }
+
+  Window Search(const std::string& Wanted) {
+    Window Root = 0, Parent = 0, *Children = nullptr;
+    unsigned Count = 0;
+    Window Found = 0;
+    if (XQueryTree(Connection, DefaultRootWindow(Connection), &Root, &Parent, &Children, &Count) == 0)
+      return 0;
+    for (unsigned i = 0; i < Count && Found == 0; ++i) {
+      XWindowAttributes Attributes;
+      if (XGetWindowAttributes(Connection, Children[i], &Attributes) != 0 &&
+          Attributes.map_state == IsViewable && Attributes.width > 300 && Title(Children[i]) == Wanted)
+        Found = Children[i];
+    }
+    if (Children != nullptr)
+      XFree(Children);
+    return Found;
+  }
+};
+
+TWindow::TWindow(const std::string& DisplayName) : Impl(new TImpl) {
+  for (int Try = 0; Try < 200 && Impl->Connection == nullptr; ++Try) {
+    Impl->Connection = XOpenDisplay(DisplayName.c_str());
+    if (Impl->Connection == nullptr)
+      SleepMs(50);
+  }
+  if (Impl->Connection == nullptr)
+    throw std::runtime_error("cannot open display " + DisplayName);
+}
+
+TWindow::~TWindow() {
+  XCloseDisplay(Impl->Connection);
+  delete Impl;
+}
+
+bool TWindow::Find(const std::string& Title, int TimeoutMs) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (std::chrono::steady_clock::now() < End) {
+    if (const Window W = Impl->Search(Title); W != 0) {
+      XWindowAttributes Attributes;
+      XGetWindowAttributes(Impl->Connection, W, &Attributes);
+      Impl->Target = W;
+      Impl->Width = Attributes.width;
+      Impl->Height = Attributes.height;
+      // Without a window manager nobody else hands out the focus.
+      XSetInputFocus(Impl->Connection, W, RevertToParent, CurrentTime);
+      XSync(Impl->Connection, False);
+      return true;
+    }
+    SleepMs(20);
+  }
+  return false;
+}
+
+TPixels TWindow::Capture() {
+  TPixels Result;
+  XImage* Image = XGetImage(Impl->Connection, Impl->Target, 0, 0, static_cast<unsigned>(Impl->Width),
+                            static_cast<unsigned>(Impl->Height), AllPlanes, ZPixmap);
+  if (Image == nullptr)
+    return Result;
+  Result.Width = Impl->Width;
+  Result.Height = Impl->Height;
+  Result.Rgb.resize(static_cast<std::size_t>(Result.Width) * Result.Height);
+  for (int y = 0; y < Result.Height; ++y)
+    for (int x = 0; x < Result.Width; ++x)
+      Result.Rgb[static_cast<std::size_t>(y) * Result.Width + x] =
+          static_cast<std::uint32_t>(XGetPixel(Image, x, y) & 0xFFFFFF);
+  XDestroyImage(Image);
+  return Result;
+}
+
+void TWindow::Key(const char* KeySymName) {
+  const KeyCode Code = XKeysymToKeycode(Impl->Connection, XStringToKeysym(KeySymName));
+  XTestFakeKeyEvent(Impl->Connection, Code, True, CurrentTime);
+  XTestFakeKeyEvent(Impl->Connection, Code, False, CurrentTime);
+  XSync(Impl->Connection, False);
+}
+
+void TWindow::Click(int X, int Y) {
+  int RootX = 0, RootY = 0;
+  Window Child = 0;
+  XTranslateCoordinates(Impl->Connection, Impl->Target, DefaultRootWindow(Impl->Connection), X, Y, &RootX,
+                        &RootY, &Child);
+  XTestFakeMotionEvent(Impl->Connection, -1, RootX, RootY, CurrentTime);
+  XSync(Impl->Connection, False);
+  SleepMs(30); // let the menu bar see the pointer arrive before the press
+  XTestFakeButtonEvent(Impl->Connection, 1, True, CurrentTime);
+  XTestFakeButtonEvent(Impl->Connection, 1, False, CurrentTime);
+  XSync(Impl->Connection, False);
+}
+
+void TWindow::RequestClose() {
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = Impl->Target;
+  Event.xclient.message_type = XInternAtom(Impl->Connection, "WM_PROTOCOLS", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Impl->Connection, "WM_DELETE_WINDOW", False));
+  Event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(Impl->Connection, Impl->Target, False, NoEventMask, &Event);
+  XSync(Impl->Connection, False);
+}

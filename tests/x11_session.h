@@ -1,0 +1,70 @@
+// The real program on a private Xvfb, as a player meets it: key and mouse
+// events through the X server (XTEST), pixels read back from the server.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TPixels {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Rgb; // 0xRRGGBB, row-major
+  std::uint32_t At(int X, int Y) const { return Rgb[static_cast<std::size_t>(Y) * Width + X]; }
+};
+
+// A private X server for one test, on a display number it picks itself.
+class TXServer {
+public:
+  TXServer();
+  ~TXServer();
+  TXServer(const TXServer&) = delete;
+  TXServer& operator=(const TXServer&) = delete;
+  const std::string& Name() const { return DisplayName; }
+
+private:
+  int Pid = -1;
+  std::string DisplayName;
+};
+
+// The program under test, with its own runtime folder, as a desktop session
+// gives one.
+class TProgram {
+public:
+  TProgram(const std::string& Path, const std::string& DisplayName);
+  ~TProgram();
+  TProgram(const TProgram&) = delete;
+  TProgram& operator=(const TProgram&) = delete;
+
+  int Pid() const { return ProcessId; }
+  // The exit status, once the process has ended within TimeoutMs; a death by
+  // a signal is reported as 128 + the signal.
+  std::optional<int> WaitForExit(int TimeoutMs);
+
+private:
+  int ProcessId = -1;
+  std::string RuntimeDir;
+  std::optional<int> ExitStatus;
+};
+
+// The program's main window, seen through a connection of the test's own.
+class TWindow {
+public:
+  explicit TWindow(const std::string& DisplayName);
+  ~TWindow();
+  TWindow(const TWindow&) = delete;
+  TWindow& operator=(const TWindow&) = delete;
+
+  // Finds the mapped top-level window titled Title and gives it the focus.
+  bool Find(const std::string& Title, int TimeoutMs);
+  TPixels Capture();
+  void Key(const char* KeySymName);
+  void Click(int X, int Y); // window coordinates
+  void RequestClose();      // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager sends it
+
+private:
+  struct TImpl;
+  TImpl* Impl;
+};
+
+void SleepMs(int Ms);
