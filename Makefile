@@ -4,7 +4,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench clean
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot clean
 
 run: build
 	$(BUILD)/brikolo
@@ -47,6 +47,11 @@ bench: ci-deps
 	$(CMAKE) -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBRIKOLO_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 	$(CMAKE) --build $(BUILD)-bench -j $(JOBS)
 	bench/idle.sh $(BUILD)-bench
+
+# The README's picture, from the real program's window under Xvfb.
+screenshot: build
+	$(CMAKE) --build $(BUILD) --target screenshot
+	$(BUILD)/tests/screenshot $(BUILD)/brikolo docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-*
