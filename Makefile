@@ -4,7 +4,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot clean
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check clean
 
 run: build
 	$(BUILD)/brikolo
@@ -41,6 +41,19 @@ rules-clang: ci-deps
 	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	$(CMAKE) --build $(BUILD)-rules-clang -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD)-rules-clang
+
+# A Debian package of a release build, in $(BUILD)-package.
+package: ci-deps
+	$(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	$(CMAKE) --build $(BUILD)-package -j $(JOBS)
+	cd $(BUILD)-package && cpack -G DEB >/dev/null && ls brikolo_*.deb
+
+# The desktop entry and the metadata validated, the package unpacked and its
+# files checked where the desktop looks for them.
+desktop-check: package
+	desktop-file-validate $(BUILD)-package/org.brikolo.Brikolo.desktop
+	appstreamcli validate --no-net $(BUILD)-package/org.brikolo.Brikolo.metainfo.xml
+	.ci/check-package $(BUILD)-package/brikolo_*.deb
 
 # Figures, never pass or fail: the machines are shared and noisy.
 bench: ci-deps

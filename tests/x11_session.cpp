@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -87,23 +89,74 @@ TXServer::~TXServer() {
   }
 }
 
-TProgram::TProgram(const std::string& Path, const std::string& DisplayName) {
-  char Template[] = "/tmp/brikolo-e2e-XXXXXX";
+TRuntimeDir::TRuntimeDir() {
+  char Template[] = "/tmp/brikolo-run-XXXXXX";
   if (mkdtemp(Template) == nullptr)
     throw std::runtime_error("mkdtemp");
-  RuntimeDir = Template;
-  std::vector<std::string> Environment = CleanEnvironment();
-  Environment.push_back("DISPLAY=" + DisplayName);
-  Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeDir);
-  ProcessId = Spawn({Path}, Environment, nullptr);
+  Folder = Template;
 }
+
+TRuntimeDir::~TRuntimeDir() {
+  std::error_code Ignored;
+  std::filesystem::remove_all(Folder, Ignored);
+}
+
+TProgram::TProgram(const std::string& Path, const std::vector<std::string>& Environment) {
+  std::vector<std::string> Full = CleanEnvironment();
+  Full.push_back("XDG_RUNTIME_DIR=" + Scratch.Path());
+  for (const std::string& Entry : Environment) {
+    const std::string Name = Entry.substr(0, Entry.find('=') + 1);
+    std::erase_if(Full, [&](const std::string& E) { return E.rfind(Name, 0) == 0; });
+    Full.push_back(Entry);
+  }
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  const std::string ErrorFile = Scratch.Path() + "/stderr";
+  posix_spawn_file_actions_addopen(&Actions, 2, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ProcessId = Spawn({Path}, Full, &Actions);
+  posix_spawn_file_actions_destroy(&Actions);
+}
+
+TProgram::TProgram(const std::string& Path, const std::string& DisplayName)
+    : TProgram(Path, std::vector<std::string>{"DISPLAY=" + DisplayName}) {}
 
 TProgram::~TProgram() {
   if (!ExitStatus) {
     kill(ProcessId, SIGKILL);
     waitpid(ProcessId, nullptr, 0);
   }
-  std::filesystem::remove_all(RuntimeDir);
+}
+
+std::string TProgram::StandardError() const {
+  std::ifstream In(Scratch.Path() + "/stderr");
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+TWeston::TWeston(const std::string& RuntimeDir, const std::string& Socket) {
+  std::vector<std::string> Environment = CleanEnvironment();
+  Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeDir);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  Pid = Spawn({"weston", "--backend=headless-backend.so", "--socket=" + Socket, "--idle-time=0"}, Environment,
+              &Actions);
+  posix_spawn_file_actions_destroy(&Actions);
+  const std::string Path = RuntimeDir + "/" + Socket;
+  for (int Try = 0; Try < 400 && !std::filesystem::exists(Path); ++Try)
+    SleepMs(25);
+  if (!std::filesystem::exists(Path))
+    throw std::runtime_error("weston did not start");
+}
+
+TWeston::~TWeston() { Stop(); }
+
+void TWeston::Stop() {
+  if (Pid > 0) {
+    kill(Pid, SIGTERM);
+    waitpid(Pid, nullptr, 0);
+    Pid = -1;
+  }
 }
 
 std::optional<int> TProgram::WaitForExit(int TimeoutMs) {

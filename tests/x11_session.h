@@ -27,10 +27,25 @@ private:
   std::string DisplayName;
 };
 
-// The program under test, with its own runtime folder, as a desktop session
-// gives one.
+// A private runtime folder, as a desktop session gives one.
+class TRuntimeDir {
+public:
+  TRuntimeDir();
+  ~TRuntimeDir();
+  TRuntimeDir(const TRuntimeDir&) = delete;
+  TRuntimeDir& operator=(const TRuntimeDir&) = delete;
+  const std::string& Path() const { return Folder; }
+
+private:
+  std::string Folder;
+};
+
+// The program under test, with the test's environment less whatever names a
+// display, plus Environment; its standard error is kept.
 class TProgram {
 public:
+  TProgram(const std::string& Path, const std::vector<std::string>& Environment);
+  // On the X server DisplayName, with a runtime folder of its own.
   TProgram(const std::string& Path, const std::string& DisplayName);
   ~TProgram();
   TProgram(const TProgram&) = delete;
@@ -40,11 +55,25 @@ public:
   // The exit status, once the process has ended within TimeoutMs; a death by
   // a signal is reported as 128 + the signal.
   std::optional<int> WaitForExit(int TimeoutMs);
+  std::string StandardError() const;
 
 private:
+  TRuntimeDir Scratch;
   int ProcessId = -1;
-  std::string RuntimeDir;
   std::optional<int> ExitStatus;
+};
+
+// weston on its headless backend, serving a socket in RuntimeDir.
+class TWeston {
+public:
+  TWeston(const std::string& RuntimeDir, const std::string& Socket);
+  ~TWeston();
+  TWeston(const TWeston&) = delete;
+  TWeston& operator=(const TWeston&) = delete;
+  void Stop();
+
+private:
+  int Pid = -1;
 };
 
 // The program's main window, seen through a connection of the test's own.

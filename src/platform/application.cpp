@@ -35,6 +35,8 @@ void TApplication::Initialize() {
   static char ProgramName[] = "brikolo";
   static char* Arguments[] = {ProgramName, nullptr};
   Toolkit = std::make_unique<QApplication>(ArgumentCount, Arguments);
+  // Lets taskbars and Wayland compositors match the window to its desktop entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form) { Main = std::move(Form); }

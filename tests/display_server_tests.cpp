@@ -1,0 +1,40 @@
+// The program on the display servers a desktop may run: X11 (Xvfb) and
+// Wayland (weston's headless backend), each with a private runtime folder.
+#include "x11_session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Patience = 15000;
+
+TEST(DisplayServerTest, OnX11ItRunsQuietlyAndEndsByTheWindowManagersRequest) {
+  TXServer Server;
+  TProgram Program(BRIKOLO_PROGRAM, Server.Name());
+  TWindow Window(Server.Name());
+  ASSERT_TRUE(Window.Find("Brikolo", Patience));
+  SleepMs(2000);
+  EXPECT_FALSE(Program.WaitForExit(0).has_value()) << "the game keeps running";
+  Window.RequestClose();
+  const std::optional<int> Status = Program.WaitForExit(Patience);
+  ASSERT_TRUE(Status.has_value());
+  EXPECT_EQ(*Status, 0);
+  EXPECT_EQ(Program.StandardError(), "");
+}
+
+TEST(DisplayServerTest, OnWaylandItRunsQuietlyAndEndsWithoutACrashWhenTheCompositorGoes) {
+  TRuntimeDir Runtime;
+  TWeston Compositor(Runtime.Path(), "brikolo-test");
+  TProgram Program(BRIKOLO_PROGRAM, {"XDG_RUNTIME_DIR=" + Runtime.Path(), "WAYLAND_DISPLAY=brikolo-test",
+                                     "QT_QPA_PLATFORM=wayland"});
+  SleepMs(3000);
+  EXPECT_FALSE(Program.WaitForExit(0).has_value()) << "the game keeps running: " << Program.StandardError();
+  EXPECT_EQ(Program.StandardError(), "");
+  Compositor.Stop();
+  const std::optional<int> Status = Program.WaitForExit(Patience);
+  ASSERT_TRUE(Status.has_value());
+  // The toolkit ends the program itself when its compositor has gone.
+  EXPECT_TRUE(*Status == 0 || *Status == 1) << "status " << *Status << ": " << Program.StandardError();
+}
+
+} // namespace
