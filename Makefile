@@ -59,7 +59,7 @@ desktop-check: package
 bench: ci-deps
 	$(CMAKE) -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBRIKOLO_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 	$(CMAKE) --build $(BUILD)-bench -j $(JOBS)
-	bench/idle.sh $(BUILD)-bench
+	bench/run.sh $(BUILD)-bench
 
 # The README's picture, from the real program's window under Xvfb.
 screenshot: build

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Share of one core that an untouched running game uses, beside the same game
-# built with a busy-polling loop, both on a private Xvfb in one run.
+# built with a busy-polling loop (the baseline), both on a private Xvfb in one run.
 set -euo pipefail
 build=${1:?usage: idle.sh BUILD_DIR [SECONDS]}
 seconds=${2:-10}
@@ -31,6 +31,7 @@ core_share() {
 
 game=$(core_share "$build/brikolo")
 busy=$(core_share "$build/bench/brikolo_busy_polling")
-ratio=$(awk -v g="$game" -v b="$busy" 'BEGIN { if (g > 0) printf "%.0f", b / g; else print "inf" }')
-printf '%-34s %10s %14s %8s\n' "idle cost over ${seconds} s" "game" "busy polling" "ratio"
-printf '%-34s %9s%% %13s%% %7sx\n' "share of one core" "$game" "$busy" "$ratio"
+ratio=$(awk -v g="$game" -v b="$busy" 'BEGIN { printf "%.3g", (b > 0 ? g / b : 0) }')
+# One line of the benchmark table: figure, value, unit, baseline, ratio, goal.
+printf 'share of one core, untouched game for %s s\t%s\t%%\t%s\t%s\t<= 1 %%, <= 0.01x busy polling\n' \
+  "$seconds" "$game" "$busy" "$ratio"

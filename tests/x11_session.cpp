@@ -225,7 +225,7 @@ TWindow::~TWindow() {
   delete Impl;
 }
 
-bool TWindow::Find(const std::string& Title, int TimeoutMs) {
+bool TWindow::Find(const std::string& Title, int TimeoutMs, int PollMs) {
   const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
   while (std::chrono::steady_clock::now() < End) {
     if (const Window W = Impl->Search(Title); W != 0) {
@@ -239,24 +239,33 @@ bool TWindow::Find(const std::string& Title, int TimeoutMs) {
       XSync(Impl->Connection, False);
       return true;
     }
-    SleepMs(20);
+    SleepMs(PollMs);
   }
   return false;
 }
 
-TPixels TWindow::Capture() {
+int TWindow::Height() const { return Impl->Height; }
+
+TPixels TWindow::Capture() { return Capture(0, 0, Impl->Width, Impl->Height); }
+
+TPixels TWindow::Capture(int Left, int Top, int Width, int Height) {
   TPixels Result;
-  XImage* Image = XGetImage(Impl->Connection, Impl->Target, 0, 0, static_cast<unsigned>(Impl->Width),
-                            static_cast<unsigned>(Impl->Height), AllPlanes, ZPixmap);
+  XImage* Image = XGetImage(Impl->Connection, Impl->Target, Left, Top, static_cast<unsigned>(Width),
+                            static_cast<unsigned>(Height), AllPlanes, ZPixmap);
   if (Image == nullptr)
     return Result;
-  Result.Width = Impl->Width;
-  Result.Height = Impl->Height;
-  Result.Rgb.resize(static_cast<std::size_t>(Result.Width) * Result.Height);
-  for (int y = 0; y < Result.Height; ++y)
-    for (int x = 0; x < Result.Width; ++x)
-      Result.Rgb[static_cast<std::size_t>(y) * Result.Width + x] =
-          static_cast<std::uint32_t>(XGetPixel(Image, x, y) & 0xFFFFFF);
+  Result.Width = Width;
+  Result.Height = Height;
+  Result.Rgb.resize(static_cast<std::size_t>(Width) * Height);
+  // Xvfb's 24-bit visual keeps a pixel in 32 bits: read those directly.
+  const bool Direct = Image->bits_per_pixel == 32 && Image->byte_order == LSBFirst;
+  for (int y = 0; y < Height; ++y) {
+    const auto* Line = reinterpret_cast<const std::uint32_t*>(Image->data + static_cast<std::ptrdiff_t>(y) *
+                                                                                Image->bytes_per_line);
+    for (int x = 0; x < Width; ++x)
+      Result.Rgb[static_cast<std::size_t>(y) * Width + x] =
+          (Direct ? Line[x] : static_cast<std::uint32_t>(XGetPixel(Image, x, y))) & 0xFFFFFF;
+  }
   XDestroyImage(Image);
   return Result;
 }

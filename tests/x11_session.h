@@ -85,8 +85,11 @@ public:
   TWindow& operator=(const TWindow&) = delete;
 
   // Finds the mapped top-level window titled Title and gives it the focus.
-  bool Find(const std::string& Title, int TimeoutMs);
+  bool Find(const std::string& Title, int TimeoutMs, int PollMs = 20);
   TPixels Capture();
+  // A part of the window only: cheaper, for tight polling.
+  TPixels Capture(int Left, int Top, int Width, int Height);
+  int Height() const;
   void Key(const char* KeySymName);
   void Click(int X, int Y); // window coordinates
   void RequestClose();      // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager sends it

@@ -1,0 +1,170 @@
+// Whole-process figures of the real program on a private Xvfb: start-up time
+// and peak memory beside an empty Qt window, the drop interval seen on
+// screen, the latency from a key press to the moved piece's pixels, and the
+// time from a close request to the process's exit.
+//
+// Usage: session_bench PROGRAM EMPTY_WINDOW
+#include "report.h"
+#include "x11_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TClockType = std::chrono::steady_clock;
+
+double MsSince(TClockType::time_point Start) {
+  return std::chrono::duration<double, std::milli>(TClockType::now() - Start).count();
+}
+
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  return Values.empty() ? 0 : Values[Values.size() / 2];
+}
+
+double Percentile(std::vector<double> Values, double Share) {
+  std::sort(Values.begin(), Values.end());
+  return Values.empty()
+             ? 0
+             : Values[std::min(Values.size() - 1, static_cast<std::size_t>(Share * Values.size()))];
+}
+
+long PeakResidentKiB(int Pid) {
+  std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+  std::string Key;
+  long Value = 0;
+  while (Status >> Key)
+    if (Key == "VmHWM:" && Status >> Value)
+      return Value;
+  return 0;
+}
+
+struct TStart {
+  double ViewableMs;
+  long PeakKiB;
+  double CloseToExitMs;
+};
+
+TStart StartAndClose(const TXServer& Server, const std::string& Program) {
+  const auto Spawned = TClockType::now();
+  TProgram Process(Program, Server.Name());
+  TWindow Window(Server.Name());
+  TStart Result{};
+  if (!Window.Find("Brikolo", 20000, 1))
+    return Result;
+  Result.ViewableMs = MsSince(Spawned);
+  SleepMs(1500); // a running game, not only its first frame
+  Result.PeakKiB = PeakResidentKiB(Process.Pid());
+  const auto Asked = TClockType::now();
+  Window.RequestClose();
+  Process.WaitForExit(10000);
+  Result.CloseToExitMs = MsSince(Asked);
+  return Result;
+}
+
+// The field's cells, read from a capture of the client area's field.
+constexpr int FieldLeft = 6, FieldTop = 6, FieldWidth = 203, FieldHeight = 403;
+
+std::vector<bool> Cells(const TPixels& Field) {
+  std::vector<bool> On;
+  for (int Row = 0; Row < 20; ++Row)
+    for (int Col = 0; Col < 10; ++Col)
+      On.push_back(Field.At(Col * 20 + 11, Row * 20 + 11) != 0);
+  return On;
+}
+
+int TopRow(const std::vector<bool>& On) {
+  for (std::size_t i = 0; i < On.size(); ++i)
+    if (On[i])
+      return static_cast<int>(i / 10);
+  return -1;
+}
+
+void InPlay(const TXServer& Server, const std::string& Program) {
+  TProgram Process(Program, Server.Name());
+  TWindow Window(Server.Name());
+  if (!Window.Find("Brikolo", 20000))
+    return;
+  const int ClientTop = Window.Height() - 416;
+  auto Field = [&] {
+    return Cells(Window.Capture(FieldLeft, ClientTop + FieldTop, FieldWidth, FieldHeight));
+  };
+
+  // Input latency: left and right in turn while the first piece falls. Only
+  // the pixel row through the centres of the piece's top cells is polled, so
+  // that reading the screen costs little beside what is measured.
+  std::vector<double> Latency, Reading;
+  const auto Deadline = TClockType::now() + std::chrono::seconds(20);
+  while (TopRow(Field()) < 0 && TClockType::now() < Deadline)
+    SleepMs(2);
+  for (int Press = 0; Press < 100 && TClockType::now() < Deadline; ++Press) {
+    const int Row = std::max(0, TopRow(Field()));
+    auto Line = [&] {
+      return Window.Capture(FieldLeft, ClientTop + FieldTop + Row * 20 + 11, FieldWidth, 1).Rgb;
+    };
+    const auto Read = TClockType::now();
+    const std::vector<std::uint32_t> Before = Line();
+    Reading.push_back(MsSince(Read));
+    const auto Sent = TClockType::now();
+    Window.Key(Press % 2 == 0 ? "Left" : "Right");
+    while (Line() == Before && MsSince(Sent) < 1000) {
+    }
+    Latency.push_back(MsSince(Sent));
+    SleepMs(3);
+  }
+  Report("key press to moved piece on screen, median of " + std::to_string(Latency.size()), Median(Latency),
+         "ms", Median(Reading), "<= 5 ms (baseline: one read of the screen)");
+  Report("key press to moved piece on screen, 99th percentile", Percentile(Latency, 0.99), "ms", -1,
+         "<= 16 ms");
+
+  // Drop intervals as the screen shows them: the top row of the falling piece.
+  std::vector<double> Intervals;
+  int Row = TopRow(Field());
+  auto Last = TClockType::now();
+  const auto End = TClockType::now() + std::chrono::seconds(30);
+  while (Intervals.size() < 40 && TClockType::now() < End) {
+    const int Now = TopRow(Field());
+    if (Now == Row + 1) {
+      Intervals.push_back(MsSince(Last));
+      Last = TClockType::now();
+    } else if (Now != Row) {
+      Last = TClockType::now(); // a new piece: its interval starts afresh
+    }
+    Row = Now;
+  }
+  if (Intervals.size() > 1)
+    Intervals.erase(Intervals.begin()); // the first started at an unknown time
+  Report("drop interval on screen, median of " + std::to_string(Intervals.size()), Median(Intervals), "ms",
+         401, "401 ms due");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: session_bench PROGRAM EMPTY_WINDOW\n");
+    return 2;
+  }
+  TXServer Server;
+  std::vector<double> GameStart, EmptyStart, GameMemory, EmptyMemory, CloseToExit;
+  for (int Run = 0; Run < 7; ++Run) {
+    const TStart Game = StartAndClose(Server, argv[1]);
+    const TStart Empty = StartAndClose(Server, argv[2]);
+    GameStart.push_back(Game.ViewableMs);
+    EmptyStart.push_back(Empty.ViewableMs);
+    GameMemory.push_back(static_cast<double>(Game.PeakKiB));
+    EmptyMemory.push_back(static_cast<double>(Empty.PeakKiB));
+    CloseToExit.push_back(Game.CloseToExitMs);
+  }
+  Report("start to viewable window, median of 7", Median(GameStart), "ms", Median(EmptyStart),
+         "<= 1.2x empty window");
+  Report("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
+         "<= 1.10x empty window");
+  Report("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
+  InPlay(Server, argv[1]);
+  return 0;
+}
