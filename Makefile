@@ -4,7 +4,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check clean
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz clean
 
 run: build
 	$(BUILD)/brikolo
@@ -29,7 +29,7 @@ format-check: ci-deps
 asan: ci-deps
 	$(CMAKE) -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKOLO_SANITIZE=ON -DBRIKOLO_WERROR=ON >/dev/null
 	$(CMAKE) --build $(BUILD)-asan -j $(JOBS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp $(CTEST) --test-dir $(BUILD)-asan
+	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0 $(CTEST) --test-dir $(BUILD)-asan
 
 # The rules alone, with no Qt on the include or link path, by both compilers.
 rules-gcc: ci-deps
@@ -41,6 +41,15 @@ rules-clang: ci-deps
 	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	$(CMAKE) --build $(BUILD)-rules-clang -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD)-rules-clang
+
+# The rules under libFuzzer for a bounded time; any crash fails.
+FUZZ_SECONDS := 60
+fuzz: ci-deps
+	$(CMAKE) -S . -B $(BUILD)-fuzz -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_FUZZ=ON -DBUILD_TESTING=OFF -DBRIKOLO_WERROR=ON \
+	  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	$(CMAKE) --build $(BUILD)-fuzz -j $(JOBS)
+	mkdir -p $(BUILD)-fuzz/corpus
+	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus
 
 # A Debian package of a release build, in $(BUILD)-package.
 package: ci-deps

@@ -1,0 +1,111 @@
+// Drives the rules with arbitrary sequences of moves, landings, clears and
+// spawns, the way the game loop strings them together, and checks the
+// invariants after every step. Every input byte is one step; the random
+// numbers of the spawns come from the input too.
+#include "game/game.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class TNoOutputs : public TDisplayOutputs {
+public:
+  void InvalidatePieceArea(std::int32_t, std::int32_t) override {}
+  void InvalidatePreview() override {}
+  void InvalidateBoard() override {}
+};
+
+void Require(bool Holds) {
+  if (!Holds)
+    std::abort();
+}
+
+class TInput {
+public:
+  TInput(const std::uint8_t* Data, std::size_t Size) : Data(Data), Size(Size) {}
+  bool Empty() const { return Position >= Size; }
+  std::uint8_t Next() { return Position < Size ? Data[Position++] : 0; }
+  // Random(k) as the loop asks for it, answered from the input.
+  std::int32_t Below(std::int32_t Range) { return Next() % Range; }
+
+private:
+  const std::uint8_t* Data;
+  std::size_t Size;
+  std::size_t Position = 0;
+};
+
+std::int32_t CountBlocks(const TGame& Game) {
+  std::int32_t Blocks = 0;
+  for (std::int32_t Row = -HiddenRows; Row < RowCount; ++Row)
+    for (std::int32_t Col = 0; Col < ColCount; ++Col) {
+      const std::int32_t Value = Game.Board(Row, Col);
+      Require(Value >= 0 && Value <= ColorCount);
+      Blocks += Value != 0 ? 1 : 0;
+    }
+  return Blocks;
+}
+
+void RequirePieceInside(const TGame& Game) {
+  const TShapeCells& Cells = Shapes[Game.CurShape][Game.CurRotation];
+  for (std::int32_t i = 0; i < PreviewSize; ++i)
+    for (std::int32_t j = 0; j < PreviewSize; ++j)
+      if (Cells[i][j] == 1) {
+        const std::int32_t Row = Game.PieceRow + i, Col = Game.PieceCol + j;
+        Require(Row >= -HiddenRows && Row < RowCount && Col >= 0 && Col < ColCount);
+        Require(Game.Board(Row, Col) == Game.CurColor);
+      }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  TInput Input(Data, Size);
+  auto Random = [&Input](std::int32_t Range) { return Input.Below(Range); };
+  TNoOutputs Outputs;
+  TGame Game(Outputs);
+
+  auto NewGame = [&] {
+    Game.ResetFields(6, 6);
+    Game.EmptyBoard();
+    Game.ChooseCurrentPiece(Random);
+    Game.ChooseNextPiece(Random);
+  };
+  NewGame();
+  std::int32_t Settled = 0;
+  while (!Input.Empty()) {
+    const std::uint8_t Step = Input.Next();
+    if (Step == 0xFF) { // a restart
+      NewGame();
+      Settled = 0;
+      continue;
+    }
+    const std::int32_t Score = Game.Score, Lines = Game.Lines, Level = Game.Level;
+    Game.MovePiece(static_cast<TPieceMove>(Step % 4));
+    RequirePieceInside(Game);
+    Require(CountBlocks(Game) == Settled + 4);
+    if (Game.Landed) {
+      if (Game.PieceRow < 0) { // game over: the next game starts afresh
+        NewGame();
+        Settled = 0;
+        continue;
+      }
+      const std::int32_t Removed = Game.ClearFullRows();
+      Require(Removed >= 0 && Removed <= 4);
+      if (Removed > 0)
+        Game.ApplyScore(Removed);
+      Settled += 4 - Removed * ColCount;
+      Require(CountBlocks(Game) == Settled);
+      for (std::int32_t Row = -HiddenRows; Row < 0; ++Row)
+        for (std::int32_t Col = 0; Col < ColCount; ++Col)
+          Require(Game.Board(Row, Col) == 0);
+      Game.SpawnNextPiece(Random);
+    }
+    Require(Game.Score >= Score && Game.Lines >= Lines && Game.Level >= Level);
+    Require(Game.DropDelay >= 25 && Game.DropDelay <= 400);
+    Require(Game.CurShape >= 0 && Game.CurShape < ShapeCount && Game.CurColor >= 1 &&
+            Game.CurColor <= ColorCount);
+  }
+  return 0;
+}
