@@ -4,7 +4,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz clean
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -50,6 +50,27 @@ fuzz: ci-deps
 	$(CMAKE) --build $(BUILD)-fuzz -j $(JOBS)
 	mkdir -p $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus
+
+# The real program closed in every way, at every moment, a few hundred times.
+CLOSE_RUNS := 297
+close-storm: build
+	$(CMAKE) --build $(BUILD) --target close_storm
+	$(BUILD)/tests/close_storm $(BUILD)/brikolo $(CLOSE_RUNS)
+
+# Static checks over our own sources: the checks chosen in .clang-tidy, and
+# cppcheck's findings of faults (its style advice is left to review).
+OWN_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp')
+tidy: build ci-deps
+	clang-tidy-14 -p $(BUILD) --quiet $(OWN_SOURCES)
+
+cppcheck: ci-deps
+	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
+	  --suppress=missingIncludeSystem -I src $(OWN_SOURCES)
+
+# A ten-second real game under Valgrind's memcheck.
+valgrind: build ci-deps
+	$(CMAKE) --build $(BUILD) --target play_and_close
+	.ci/valgrind-run $(BUILD)
 
 # A Debian package of a release build, in $(BUILD)-package.
 package: ci-deps

@@ -2,6 +2,7 @@
 // presses and clicks in, the window's pixels out. Every check waits, within a
 // generous bound, for what it expects to see.
 #include "game/game.h"
+#include "screen.h"
 #include "x11_session.h"
 
 #include <gtest/gtest.h>
@@ -14,95 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ClientHeight = 416;
-constexpr int FieldLeft = 6, FieldTop = 6, Pitch = 20;
-constexpr int Patience = 15000; // ms: the machines are shared and may be loaded
-
-struct TArea {
-  int Left, Top, Width, Height;
-};
-constexpr TArea ScoreLabel{248, 136, 87, 20}, RowsLabel{248, 187, 87, 20}, LevelLabel{248, 240, 87, 20};
-constexpr TArea NoticeLabel{257, 283, 90, 16};
-
-using TCell = std::pair<int, int>; // row, column
-using TCells = std::set<TCell>;
-
-TCells Shifted(const TCells& Cells, int Rows, int Cols) {
-  TCells Result;
-  for (const auto& [Row, Col] : Cells)
-    Result.insert({Row + Rows, Col + Cols});
-  return Result;
-}
-
-int MinCol(const TCells& C) {
-  return std::min_element(C.begin(), C.end(), [](auto& a, auto& b) { return a.second < b.second; })->second;
-}
-int MaxCol(const TCells& C) {
-  return std::max_element(C.begin(), C.end(), [](auto& a, auto& b) { return a.second < b.second; })->second;
-}
-int MinRow(const TCells& C) { return C.begin()->first; }
-int MaxRow(const TCells& C) { return C.rbegin()->first; }
-
-class TScreen {
-public:
-  explicit TScreen(TPixels P) : P(std::move(P)), Top(this->P.Height - ClientHeight) {}
-
-  bool Valid() const { return P.Width >= 373 && Top >= 0; }
-  std::uint32_t At(int X, int Y) const { return P.At(X, Top + Y); } // client coordinates
-
-  TCells Occupied() const {
-    TCells Cells;
-    for (int Row = 0; Row < RowCount; ++Row)
-      for (int Col = 0; Col < ColCount; ++Col)
-        if (At(FieldLeft + Col * Pitch + 11, FieldTop + Row * Pitch + 11) != 0x000000)
-          Cells.insert({Row, Col});
-    return Cells;
-  }
-  bool FieldFramed() const {
-    return At(FieldLeft, FieldTop + 200) == 0xFF0000 && At(FieldLeft + 202, FieldTop + 200) == 0xFF0000 &&
-           At(FieldLeft + 1, FieldTop + 1) == 0x000000;
-  }
-  std::vector<std::uint32_t> Picture(const TArea& A) const {
-    std::vector<std::uint32_t> Pixels;
-    for (int y = A.Top; y < A.Top + A.Height; ++y)
-      for (int x = A.Left; x < A.Left + A.Width; ++x)
-        Pixels.push_back(At(x, y));
-    return Pixels;
-  }
-  bool HasText(const TArea& A) const {
-    for (std::uint32_t Pixel : Picture(A))
-      if (((Pixel >> 16) & 0xFF) < 0x80 && ((Pixel >> 8) & 0xFF) < 0x80 && (Pixel & 0xFF) < 0x80)
-        return true;
-    return false;
-  }
-  // The horizontal middles of the menu bar's captions, left to right.
-  std::vector<int> MenuItems() const {
-    std::vector<int> Middles;
-    int Start = -1, LastDark = -10;
-    for (int x = 0; x < P.Width; ++x) {
-      bool Dark = false;
-      for (int y = 0; y < Top; ++y)
-        Dark = Dark || (P.At(x, y) & 0xFF) < 0x70;
-      if (Dark) {
-        if (x - LastDark > 8) {
-          if (Start >= 0)
-            Middles.push_back((Start + LastDark) / 2);
-          Start = x;
-        }
-        LastDark = x;
-      }
-    }
-    if (Start >= 0)
-      Middles.push_back((Start + LastDark) / 2);
-    return Middles;
-  }
-  int MenuBarMiddle() const { return Top / 2; }
-
-private:
-  TPixels P;
-  int Top;
-};
 
 // The rotations whose cells, moved to the top-left corner, look like Cells.
 struct TPose {

@@ -108,6 +108,7 @@ QImage ToIndexed(const QImage& Image) {
     for (int x = 0; x < Image.width(); ++x)
       ++Counts[Image.pixel(x, y)];
   std::vector<std::pair<int, QRgb>> ByFrequency;
+  ByFrequency.reserve(Counts.size());
   for (const auto& [Colour, Count] : Counts)
     ByFrequency.emplace_back(Count, Colour);
   std::sort(ByFrequency.rbegin(), ByFrequency.rend());
@@ -141,16 +142,16 @@ QString Svg() {
   QTextStream Out(&Text);
   Out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n";
-  auto Points = [](const QPolygonF& Polygon) {
+  auto PointList = [](const QPolygonF& Polygon) {
     QString List;
     for (const QPointF& P : Polygon)
       List += QString::asprintf("%.2f,%.2f ", P.x(), P.y());
     return List.trimmed();
   };
   for (const TFacet& Facet : Facets(InnerRadius(64)))
-    Out << "  <polygon points=\"" << Points(Scaled(Facet.Corners, Size)) << "\" fill=\""
+    Out << "  <polygon points=\"" << PointList(Scaled(Facet.Corners, Size)) << "\" fill=\""
         << Facet.Colour.name() << "\" stroke=\"" << Facet.Colour.name() << "\" stroke-width=\"0.6\"/>\n";
-  Out << "  <polygon points=\"" << Points(Scaled(Outline(InnerRadius(64)), Size))
+  Out << "  <polygon points=\"" << PointList(Scaled(Outline(InnerRadius(64)), Size))
       << "\" fill=\"none\" stroke=\"#6e2800\" stroke-width=\"1.6\" stroke-linejoin=\"round\"/>\n"
       << "</svg>\n";
   return Text;
