@@ -212,26 +212,38 @@ void TGBoard::GameLoop() {
   }
 }
 
-void TGBoard::CellRect(std::int32_t Row, std::int32_t Col, TRect& R) const {
+namespace {
+
+// The rectangle of cell (Row, Col) of a grid of Rows x Cols drawn over a
+// Width x Height paint box, Side pixels square, at the grid's pitch. One row
+// and one column past the grid are accepted: their rectangles lie just
+// outside it and only ever enlarge a repaint region.
+void GridCellRect(std::int32_t Row, std::int32_t Col, std::int32_t Rows, std::int32_t Cols,
+                  const QWidget& Box, std::int32_t Side, TRect& R) {
   SetRect(R, -1, -1, -1, -1);
-  // One row and one column past the field are accepted: their rectangles lie
-  // just outside it and only ever enlarge a repaint region.
-  if (Row < 0 || Row > RowCount || Col < 0 || Col > ColCount)
+  if (Row < 0 || Row > Rows || Col < 0 || Col > Cols)
     return;
-  R.Left = Col * (PB1->width() / ColCount) + 1;
-  R.Top = Row * (PB1->height() / RowCount) + 1;
-  R.Right = R.Left + CellSize;
-  R.Bottom = R.Top + CellSize;
+  R.Left = Col * (Box.width() / Cols) + 1;
+  R.Top = Row * (Box.height() / Rows) + 1;
+  R.Right = R.Left + Side;
+  R.Bottom = R.Top + Side;
+}
+
+// A block: the rectangle filled with the brush, outlined with the pen, and a
+// bump edge over the outline.
+void DrawBlock(TCanvas& Canvas, HDC Dc, TRect& R) {
+  Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
+  DrawEdge(Dc, R, EDGE_BUMP, BF_RECT | BF_SOFT);
+}
+
+} // namespace
+
+void TGBoard::CellRect(std::int32_t Row, std::int32_t Col, TRect& R) const {
+  GridCellRect(Row, Col, RowCount, ColCount, *PB1, CellSize, R);
 }
 
 void TGBoard::PreviewCellRect(std::int32_t Row, std::int32_t Col, TRect& R) const {
-  SetRect(R, -1, -1, -1, -1);
-  if (Row < 0 || Row > PreviewSize || Col < 0 || Col > PreviewSize)
-    return;
-  R.Left = Col * (PB2->width() / PreviewSize) + 1;
-  R.Top = Row * (PB2->height() / PreviewSize) + 1;
-  R.Right = R.Left + PreviewCellSize;
-  R.Bottom = R.Top + PreviewCellSize;
+  GridCellRect(Row, Col, PreviewSize, PreviewSize, *PB2, PreviewCellSize, R);
 }
 
 void TGBoard::PB1Paint(TObject*) {
@@ -247,8 +259,7 @@ void TGBoard::PB1Paint(TObject*) {
       Canvas.Brush.Color = BlockColors[Value];
       TRect R;
       CellRect(Row, Col, R);
-      Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-      DrawEdge(Dc, R, EDGE_BUMP, BF_RECT | BF_SOFT);
+      DrawBlock(Canvas, Dc, R);
     }
 }
 
@@ -268,8 +279,7 @@ void TGBoard::PB2Paint(TObject*) {
         continue;
       TRect R;
       PreviewCellRect(i, j, R);
-      Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-      DrawEdge(Dc, R, EDGE_BUMP, BF_RECT | BF_SOFT);
+      DrawBlock(Canvas, Dc, R);
     }
 }
 
