@@ -24,10 +24,16 @@ std::string OneRun(const TXServer& Server, const std::string& Program, TWay Way,
   TWindow Window(Server.Name());
   if (!Window.Find("Brikolo", Patience))
     return "no window";
-  const TScreen First(Window.Capture());
+  // The window is viewable before its first paint has reached the screen.
+  const auto Painted = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+  TScreen First(Window.Capture());
+  while (!(First.Valid() && First.FieldFramed() && First.MenuItems().size() == 2)) {
+    if (std::chrono::steady_clock::now() > Painted)
+      return "no field and no menu bar with two items";
+    SleepMs(5);
+    First = TScreen(Window.Capture());
+  }
   const std::vector<int> Items = First.MenuItems();
-  if (Items.size() != 2)
-    return "no menu bar with two items";
   if (When == AfterGameOver) {
     const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience * 4);
     while (!TScreen(Window.Capture()).HasText(NoticeLabel)) {
