@@ -6,6 +6,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 inline constexpr std::int32_t RowCount = 20;
 inline constexpr std::int32_t ColCount = 10;
