@@ -1,18 +1,12 @@
 // Time per call of the rules the game loop leans on, on realistic boards.
 #include "game/game.h"
+#include "no_outputs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 namespace {
-
-class TNoOutputs : public TDisplayOutputs {
-public:
-  void InvalidatePieceArea(std::int32_t, std::int32_t) override {}
-  void InvalidatePreview() override {}
-  void InvalidateBoard() override {}
-};
 
 enum TBoardKind { EmptyBoard, HalfFull, FourFullRows };
 

@@ -2,6 +2,7 @@
 // spawns, the way the game loop strings them together, and checks the
 // invariants after every step. Every input byte is one step; the random
 // numbers of the spawns come from the input too.
+#include "../no_outputs.h"
 #include "game/game.h"
 
 #include <cstddef>
@@ -9,13 +10,6 @@
 #include <cstdlib>
 
 namespace {
-
-class TNoOutputs : public TDisplayOutputs {
-public:
-  void InvalidatePieceArea(std::int32_t, std::int32_t) override {}
-  void InvalidatePreview() override {}
-  void InvalidateBoard() override {}
-};
 
 void Require(bool Holds) {
   if (!Holds)
