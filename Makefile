@@ -1,4 +1,5 @@
 # The two commands of the README, and the further checks that CI runs.
+SHELL    := /bin/bash
 BUILD    := build
 JOBS     := $(shell nproc)
 CMAKE    := cmake
@@ -61,7 +62,8 @@ close-storm: build
 # cppcheck's findings of faults (its style advice is left to review).
 OWN_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp')
 tidy: build ci-deps
-	clang-tidy-14 -p $(BUILD) --quiet $(OWN_SOURCES)
+	@clang-tidy-14 -p $(BUILD) --quiet $(OWN_SOURCES) 2>&1 | { grep -v ' warnings generated\.$$' || true; }; \
+	  exit $${PIPESTATUS[0]}
 
 cppcheck: ci-deps
 	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
