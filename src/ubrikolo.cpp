@@ -214,8 +214,8 @@ void TGBoard::GameLoop() {
 
 namespace {
 
-// The rectangle of cell (Row, Col) of a grid of Rows x Cols drawn over a
-// Width x Height paint box, Side pixels square, at the grid's pitch. One row
+// The rectangle of cell (Row, Col) of a grid of Rows x Cols drawn over the
+// paint box Box, Side pixels square, at the grid's pitch. One row
 // and one column past the grid are accepted: their rectangles lie just
 // outside it and only ever enlarge a repaint region.
 void GridCellRect(std::int32_t Row, std::int32_t Col, std::int32_t Rows, std::int32_t Cols,

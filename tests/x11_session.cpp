@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -44,15 +46,14 @@ int Spawn(const std::vector<std::string>& Arguments, const std::vector<std::stri
 
 // This process's environment without what would steer the child elsewhere.
 std::vector<std::string> CleanEnvironment() {
+  static constexpr std::string_view Dropped[] = {"DISPLAY=",         "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=",
+                                                 "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "XDG_SESSION_TYPE="};
   std::vector<std::string> Result;
   for (char** E = environ; *E != nullptr; ++E) {
-    const std::string Entry = *E;
-    for (const char* Drop : {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=", "QT_QPA_PLATFORM=",
-                             "XDG_RUNTIME_DIR=", "XDG_SESSION_TYPE="})
-      if (Entry.rfind(Drop, 0) == 0)
-        goto Skip;
-    Result.push_back(Entry);
-  Skip:;
+    const std::string_view Entry = *E;
+    if (std::none_of(std::begin(Dropped), std::end(Dropped),
+                     [&](std::string_view D) { return Entry.starts_with(D); }))
+      Result.emplace_back(Entry);
   }
   return Result;
 }
