@@ -5,7 +5,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -15,6 +15,8 @@ test: build
 
 deps:
 	@bash scripts/deps
+# Every further make target names the package groups it uses.
+DEPS := @bash scripts/deps
 
 ci-deps:
 	@bash scripts/deps --ci
@@ -23,31 +25,35 @@ build: deps
 	@$(CMAKE) -S . -B $(BUILD) >/dev/null
 	@$(CMAKE) --build $(BUILD) -j $(JOBS)
 
-format-check: ci-deps
-	clang-format-14 --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+format-check:
+	$(DEPS) format
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan: ci-deps
+asan: deps
 	$(CMAKE) -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKOLO_SANITIZE=ON -DBRIKOLO_WERROR=ON >/dev/null
 	$(CMAKE) --build $(BUILD)-asan -j $(JOBS)
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0 $(CTEST) --test-dir $(BUILD)-asan
 
 # The rules alone, with no Qt on the include or link path, by both compilers.
-rules-gcc: ci-deps
+rules-gcc:
+	$(DEPS) build test
 	$(CMAKE) -S . -B $(BUILD)-rules-gcc -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
 	$(CMAKE) --build $(BUILD)-rules-gcc -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD)-rules-gcc
 
-rules-clang: ci-deps
-	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+rules-clang:
+	$(DEPS) build test clang
+	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	$(CMAKE) --build $(BUILD)-rules-clang -j $(JOBS)
 	$(CTEST) --test-dir $(BUILD)-rules-clang
 
 # The rules under libFuzzer for a bounded time; any crash fails.
 FUZZ_SECONDS := 60
-fuzz: ci-deps
+fuzz:
+	$(DEPS) build clang
 	$(CMAKE) -S . -B $(BUILD)-fuzz -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_FUZZ=ON -DBUILD_TESTING=OFF -DBRIKOLO_WERROR=ON \
-	  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	$(CMAKE) --build $(BUILD)-fuzz -j $(JOBS)
 	mkdir -p $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus
@@ -61,21 +67,25 @@ close-storm: build
 # Static checks over our own sources: the checks chosen in .clang-tidy, and
 # cppcheck's findings of faults (its style advice is left to review).
 OWN_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp')
-tidy: build ci-deps
-	@clang-tidy-14 -p $(BUILD) --quiet $(OWN_SOURCES) 2>&1 | { grep -v ' warnings generated\.$$' || true; }; \
+tidy: build
+	$(DEPS) tidy
+	@clang-tidy -p $(BUILD) --quiet $(OWN_SOURCES) 2>&1 | { grep -v ' warnings generated\.$$' || true; }; \
 	  exit $${PIPESTATUS[0]}
 
-cppcheck: ci-deps
+cppcheck:
+	$(DEPS) cppcheck
 	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
 	  --suppress=missingIncludeSystem -I src $(OWN_SOURCES)
 
 # A ten-second real game under Valgrind's memcheck.
-valgrind: build ci-deps
+valgrind: build
+	$(DEPS) valgrind
 	$(CMAKE) --build $(BUILD) --target play_and_close
 	.ci/valgrind-run $(BUILD)
 
 # A Debian package of a release build, in $(BUILD)-package.
-package: ci-deps
+package:
+	$(DEPS) build package
 	$(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	$(CMAKE) --build $(BUILD)-package -j $(JOBS)
 	cd $(BUILD)-package && cpack -G DEB >/dev/null && ls brikolo_*.deb
@@ -83,12 +93,22 @@ package: ci-deps
 # The desktop entry and the metadata validated, the package unpacked and its
 # files checked where the desktop looks for them.
 desktop-check: package
+	$(DEPS) desktop
 	desktop-file-validate $(BUILD)-package/org.brikolo.Brikolo.desktop
 	appstreamcli validate --no-net $(BUILD)-package/org.brikolo.Brikolo.metainfo.xml
 	.ci/check-package $(BUILD)-package/brikolo_*.deb
 
+# Debian 13 beside this Debian 12: these targets in a fresh minimal Debian 13
+# root holding the commit, then the package built here installed there with apt
+# and started on Xvfb. Needs root.
+DEBIAN13_TARGETS := test package format-check cppcheck tidy
+debian13: package
+	$(DEPS) chroot
+	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
+
 # Figures, never pass or fail: the machines are shared and noisy.
-bench: ci-deps
+bench:
+	$(DEPS) build test bench
 	$(CMAKE) -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBRIKOLO_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 	$(CMAKE) --build $(BUILD)-bench -j $(JOBS)
 	bench/run.sh $(BUILD)-bench

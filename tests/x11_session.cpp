@@ -165,9 +165,10 @@ std::optional<int> TProgram::WaitForExit(int TimeoutMs) {
   while (!ExitStatus) {
     int Raw = 0;
     const pid_t Done = waitpid(ProcessId, &Raw, WNOHANG);
-    if (Done == ProcessId)
+    if (Done == ProcessId) {
+      KilledBy = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
       ExitStatus = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
-    else if (std::chrono::steady_clock::now() > End)
+    } else if (std::chrono::steady_clock::now() > End)
       break;
     else
       SleepMs(10);

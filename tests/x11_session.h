@@ -55,12 +55,16 @@ public:
   // The exit status, once the process has ended within TimeoutMs; a death by
   // a signal is reported as 128 + the signal.
   std::optional<int> WaitForExit(int TimeoutMs);
+  // Whether the process, once ended, was ended by a signal (a crash among
+  // them) rather than by exiting, whatever status it would have chosen.
+  bool EndedBySignal() const { return KilledBy != 0; }
   std::string StandardError() const;
 
 private:
   TRuntimeDir Scratch;
   int ProcessId = -1;
   std::optional<int> ExitStatus;
+  int KilledBy = 0;
 };
 
 // weston on its headless backend, serving a socket in RuntimeDir.

@@ -40,13 +40,13 @@ struct TVector {
   double X, Y, Z;
 };
 
-TVector Cross(TVector A, TVector B) {
+TVector Cross(const TVector& A, const TVector& B) {
   return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
-double Dot(TVector A, TVector B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
+double Dot(const TVector& A, const TVector& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
 
-TVector Normalised(TVector V) {
+TVector Normalised(const TVector& V) {
   const double Length = std::sqrt(Dot(V, V));
   return {V.X / Length, V.Y / Length, V.Z / Length};
 }

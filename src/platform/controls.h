@@ -67,7 +67,7 @@ public:
 
   // Lines may be separated by CR LF.
   void SetCaption(std::string_view Text);
-  std::string Caption() const { return CaptionText; }
+  const std::string& Caption() const { return CaptionText; }
   // An opaque background; without one the parent shows through.
   void SetColor(TColor Color);
   // With AutoSize the label takes the size of its text.
