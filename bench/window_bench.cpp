@@ -129,10 +129,7 @@ void RepaintCost() {
     Settle();
     return Painted([&] {
       Board->MovePiece(pmDown);
-      if (const std::int32_t Removed = Board->ClearFullRows(); Removed > 0)
-        Board->ApplyScore(Removed);
-      Board->SpawnNextPiece(Random);
-      Board->InvalidatePreview();
+      Board->Land(Random);
     });
   };
   Report("pixels repainted per landing, no rows", Landing(), "px", Whole);

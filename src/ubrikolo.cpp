@@ -95,6 +95,12 @@ void TGBoard::Reset() {
   L4->hide();
 }
 
+void TGBoard::ShowCounters() {
+  L9->SetCaption(IntToStr(Score));
+  L8->SetCaption(IntToStr(Lines));
+  L7->SetCaption(IntToStr(Level));
+}
+
 void TGBoard::PostStart() {
   StartPending = true;
   PostMessageA(Handle(), WM_STARTGAME, 0, 0);
@@ -137,9 +143,7 @@ void TGBoard::M1C(TObject*) {
 void TGBoard::M2C(TObject*) {
   StopRequested = true;
   Reset();
-  L9->SetCaption(IntToStr(Score));
-  L8->SetCaption(IntToStr(Lines));
-  L7->SetCaption(IntToStr(Level));
+  ShowCounters();
   EmptyBoard();
   PB1->Canvas.Brush.Color = clBlack;
   PB1->Repaint();
@@ -183,10 +187,8 @@ void TGBoard::GameLoop() {
   InvalidatePreview();
   std::uint32_t T = GetTickCount();
   while (!GameOver) {
-#ifndef BRIKOLO_BUSY_POLLING
     // Sleep until a message arrives or the next drop falls due.
     Application.WaitMessage(MillisecondsUntilDrop(T));
-#endif
     Application.ProcessMessages();
     if (StopRequested)
       break;
@@ -195,19 +197,13 @@ void TGBoard::GameLoop() {
       T = GetTickCount();
     }
     if (Landed) {
-      if (PieceRow < 0) {
+      const TLanding Landing = Land(Random);
+      if (Landing.GameOver) {
         L4->show();
-        GameOver = true;
         break;
       }
-      if (const std::int32_t Removed = ClearFullRows(); Removed > 0) {
-        ApplyScore(Removed);
-        L9->SetCaption(IntToStr(Score));
-        L8->SetCaption(IntToStr(Lines));
-        L7->SetCaption(IntToStr(Level));
-      }
-      SpawnNextPiece(Random);
-      InvalidatePreview();
+      if (Landing.Removed > 0)
+        ShowCounters();
     }
   }
 }

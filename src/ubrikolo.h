@@ -56,6 +56,7 @@ protected:
 private:
   void CreateControls();
   void Reset();
+  void ShowCounters();
   void PostStart();
   std::uint32_t MillisecondsUntilDrop(std::uint32_t DropTimerStart) const;
 

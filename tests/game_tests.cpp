@@ -422,17 +422,19 @@ TEST_F(GameTest, RandomGamesKeepTheBoardConsistent) {
     ASSERT_EQ(CountBlocks(), Settled + 4) << Step;
     ASSERT_TRUE(PieceWritten()) << Step;
     if (Game.Landed) {
-      if (Game.PieceRow < 0) {
+      const bool Above = Game.PieceRow < 0;
+      const TLanding Landing = Game.Land(Random);
+      ASSERT_EQ(Landing.GameOver, Above) << Step;
+      ASSERT_EQ(Game.GameOver, Above) << Step;
+      if (Landing.GameOver) {
+        ASSERT_EQ(CountBlocks(), Settled + 4) << Step;
         NewGame();
         continue;
       }
-      const std::int32_t Removed = Game.ClearFullRows();
-      if (Removed > 0)
-        Game.ApplyScore(Removed);
-      Cleared += Removed;
-      Settled += 4 - Removed * ColCount;
+      Cleared += Landing.Removed;
+      Settled += 4 - Landing.Removed * ColCount;
       ASSERT_EQ(CountBlocks(), Settled) << Step;
-      Game.SpawnNextPiece(Random);
+      ASSERT_FALSE(Game.Landed) << Step;
     }
     for (std::int32_t Row = -HiddenRows; Row < RowCount; ++Row)
       for (std::int32_t Col = 0; Col < ColCount; ++Col)

@@ -68,6 +68,13 @@ template <typename F>
 concept TRandomSource = std::invocable<F&, std::int32_t> &&
     std::convertible_to<std::invoke_result_t<F&, std::int32_t>, std::int32_t>;
 
+// What a landing came to: the end of the game, or the rows it removed (none
+// or more) before the next piece came in.
+struct TLanding {
+  bool GameOver = false;
+  std::int32_t Removed = 0;
+};
+
 class TGame {
 public:
   explicit TGame(TDisplayOutputs& Outputs) : Outputs(Outputs) {}
@@ -124,6 +131,23 @@ public:
     CurRotation = NextRotation;
     CurColor = NextColor;
     ChooseNextPiece(Random);
+  }
+
+  // Everything that follows a landing of the moving piece. A piece that comes
+  // to rest while the top row of its grid is above the field ends the game,
+  // whatever its cells: it stays where it is and nothing is removed. Else the
+  // full rows go and are scored, and the next piece comes in.
+  template <TRandomSource R> TLanding Land(R&& Random) {
+    if (PieceRow < 0) {
+      GameOver = true;
+      return {.GameOver = true};
+    }
+    const std::int32_t Removed = ClearFullRows();
+    if (Removed > 0)
+      ApplyScore(Removed);
+    SpawnNextPiece(Random);
+    Outputs.InvalidatePreview();
+    return {.Removed = Removed};
   }
 
 private:

@@ -6,7 +6,7 @@
 #include <QRect>
 
 #include <algorithm>
-#include <vector>
+#include <deque>
 
 QColor ToQColor(TColor Color) {
   return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
@@ -50,11 +50,9 @@ const QBrush& SolidBrush(TColor Color) {
     TColor Color;
     QBrush Brush;
   };
-  static std::vector<TEntry> Made = [] {
-    std::vector<TEntry> Entries;
-    Entries.reserve(32);
-    return Entries;
-  }();
+  // A deque never moves what it holds when it grows, so a reference handed
+  // out earlier stays good while a later colour is added.
+  static std::deque<TEntry> Made;
   for (const TEntry& Entry : Made)
     if (Entry.Color == Color)
       return Entry.Brush;

@@ -80,21 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     RequirePieceInside(Game);
     Require(CountBlocks(Game) == Settled + 4);
     if (Game.Landed) {
-      if (Game.PieceRow < 0) { // game over: the next game starts afresh
+      const TLanding Landing = Game.Land(Random);
+      if (Landing.GameOver) { // the next game starts afresh
+        Require(Game.GameOver && CountBlocks(Game) == Settled + 4);
         NewGame();
         Settled = 0;
         continue;
       }
-      const std::int32_t Removed = Game.ClearFullRows();
-      Require(Removed >= 0 && Removed <= 4);
-      if (Removed > 0)
-        Game.ApplyScore(Removed);
-      Settled += 4 - Removed * ColCount;
+      Require(Landing.Removed >= 0 && Landing.Removed <= 4 && !Game.Landed);
+      Settled += 4 - Landing.Removed * ColCount;
       Require(CountBlocks(Game) == Settled);
       for (std::int32_t Row = -HiddenRows; Row < 0; ++Row)
         for (std::int32_t Col = 0; Col < ColCount; ++Col)
           Require(Game.Board(Row, Col) == 0);
-      Game.SpawnNextPiece(Random);
     }
     Require(Game.Score >= Score && Game.Lines >= Lines && Game.Level >= Level);
     Require(Game.DropDelay >= 25 && Game.DropDelay <= 400);
