@@ -9,14 +9,23 @@
 
 namespace {
 
-using CommandTest = BoardTest;
+class CommandTest : public BoardTest {
+protected:
+  // The bar stands upright on a full column: its first landing ends the game,
+  // with room left and right for it to move and to turn.
+  void EndAtFirstLanding() {
+    for (std::int32_t Row = 0; Row < RowCount; ++Row)
+      Board->Board(Row, 5) = 3;
+    SetPiece(0, 0, -4, 5);
+  }
+};
 
 struct TKeyCase {
   const char* Name;
   Qt::Key Key;
-  Qt::KeyboardModifiers Modifiers;
-  int Presses; // auto-repeat: several key-downs for one held key
-  std::int32_t WantRowStep, WantColStep, WantRotationStep;
+  Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+  int Presses = 1; // auto-repeat: several key-downs for one held key
+  std::int32_t WantRowStep = 0, WantColStep = 0, WantRotationStep = 0;
   friend void PrintTo(const TKeyCase& C, std::ostream* Out) { *Out << C.Name; }
 };
 
@@ -38,42 +47,47 @@ TEST_P(KeyTest, ActsOncePerKeyDownWhateverTheModifiers) {
   EXPECT_EQ(Board->PieceRow, 8 + C.WantRowStep);
   EXPECT_EQ(Board->PieceCol, 4 + C.WantColStep);
   EXPECT_EQ(Board->CurRotation, C.WantRotationStep);
-  EXPECT_EQ(CountBlocks(), C.WantRowStep + C.WantColStep + C.WantRotationStep == 0 ? 0 : 4);
+  // The piece is written into the board at its first move; a refused or
+  // ignored key writes nothing.
+  const bool Moves = C.WantRowStep != 0 || C.WantColStep != 0 || C.WantRotationStep != 0;
+  EXPECT_EQ(CountBlocks(), Moves ? 4 : 0);
   EXPECT_FALSE(Board->GameOver);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
-                         testing::Values(TKeyCase{"Left", Qt::Key_Left, Qt::NoModifier, 1, 0, -1, 0},
-                                         TKeyCase{"Right", Qt::Key_Right, Qt::NoModifier, 1, 0, 1, 0},
-                                         TKeyCase{"Down", Qt::Key_Down, Qt::NoModifier, 1, 1, 0, 0},
-                                         TKeyCase{"Space", Qt::Key_Space, Qt::NoModifier, 1, 0, 0, 1},
-                                         TKeyCase{"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier, 1, 0, -1, 0},
-                                         TKeyCase{"CtrlDown", Qt::Key_Down, Qt::ControlModifier, 1, 1, 0, 0},
-                                         TKeyCase{"HeldRight", Qt::Key_Right, Qt::NoModifier, 3, 0, 3, 0},
-                                         TKeyCase{"HeldSpace", Qt::Key_Space, Qt::NoModifier, 2, 0, 0, 2},
-                                         TKeyCase{"Up", Qt::Key_Up, Qt::NoModifier, 1, 0, 0, 0},
-                                         TKeyCase{"Enter", Qt::Key_Return, Qt::NoModifier, 1, 0, 0, 0},
-                                         TKeyCase{"LetterA", Qt::Key_A, Qt::NoModifier, 1, 0, 0, 0},
-                                         TKeyCase{"Digit", Qt::Key_5, Qt::NoModifier, 1, 0, 0, 0},
-                                         TKeyCase{"F1", Qt::Key_F1, Qt::NoModifier, 1, 0, 0, 0}),
+const TKeyCase KeyCases[] = {
+    {.Name = "Left", .Key = Qt::Key_Left, .WantColStep = -1},
+    {.Name = "Right", .Key = Qt::Key_Right, .WantColStep = 1},
+    {.Name = "Down", .Key = Qt::Key_Down, .WantRowStep = 1},
+    {.Name = "Space", .Key = Qt::Key_Space, .WantRotationStep = 1},
+    {.Name = "ShiftLeft", .Key = Qt::Key_Left, .Modifiers = Qt::ShiftModifier, .WantColStep = -1},
+    {.Name = "CtrlDown", .Key = Qt::Key_Down, .Modifiers = Qt::ControlModifier, .WantRowStep = 1},
+    {.Name = "HeldRight", .Key = Qt::Key_Right, .Presses = 3, .WantColStep = 3},
+    {.Name = "HeldSpace", .Key = Qt::Key_Space, .Presses = 2, .WantRotationStep = 2},
+    {.Name = "Up", .Key = Qt::Key_Up},
+    {.Name = "Enter", .Key = Qt::Key_Return},
+    {.Name = "LetterA", .Key = Qt::Key_A},
+    {.Name = "Digit", .Key = Qt::Key_5},
+    {.Name = "F1", .Key = Qt::Key_F1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, testing::ValuesIn(KeyCases),
                          [](const testing::TestParamInfo<TKeyCase>& Info) {
                            return std::string(Info.param.Name);
                          });
 
 TEST_F(CommandTest, KeysDoNothingAfterGameOver) {
-  Clock.At(0, [&] {
-    for (std::int32_t Row = 0; Row < RowCount; ++Row)
-      Board->Board(Row, 5) = 3; // the game ends at its first landing
-    SetPiece(0, 0, -4, 5);
-  });
+  Clock.At(0, [&] { EndAtFirstLanding(); });
   RunGame();
   ASSERT_TRUE(Board->GameOver);
-  const std::int32_t Row = Board->PieceRow, Col = Board->PieceCol, Blocks = CountBlocks();
-  for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space})
+  const TBoard Before = Board->Board;
+  const std::int32_t Row = Board->PieceRow, Col = Board->PieceCol, Rotation = Board->CurRotation;
+  // Each of these would move or turn the bar in a running game.
+  for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Down})
     QTest::keyClick(Board, Key);
+  EXPECT_TRUE(Board->Board == Before) << "the board changed";
   EXPECT_EQ(Board->PieceRow, Row);
   EXPECT_EQ(Board->PieceCol, Col);
-  EXPECT_EQ(CountBlocks(), Blocks);
+  EXPECT_EQ(Board->CurRotation, Rotation);
 }
 
 TEST_F(CommandTest, RestartEmptiesTheFieldAndZeroesTheCountersAtOnce) {
@@ -169,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(Closes, CloseTest,
                          [](const testing::TestParamInfo<TCloseCase>& Info) {
                            return std::string(Info.param.Name);
                          });
+
+class CloseAfterGameOverTest : public CommandTest, public testing::WithParamInterface<TCloseCase> {};
+
+// After game over no loop runs; the program still ends by every way.
+TEST_P(CloseAfterGameOverTest, ClosesTheWindow) {
+  Board->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Board));
+  Clock.At(0, [&] { EndAtFirstLanding(); });
+  RunGame();
+  ASSERT_TRUE(Board->GameOver);
+  ASSERT_TRUE(Board->isVisible());
+  GetParam().Close(*Board);
+  EXPECT_TRUE(StopRequested);
+  EXPECT_FALSE(Board->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, CloseAfterGameOverTest,
+    testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { B.M1->trigger(); }},
+                    TCloseCase{"Escape", [](TObservedBoard& B) { QTest::keyClick(&B, Qt::Key_Escape); }},
+                    TCloseCase{"WindowManager", [](TObservedBoard& B) { B.close(); }}),
+    [](const testing::TestParamInfo<TCloseCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CommandTest, EscapeIsTheShortcutOfEnde) {
   EXPECT_EQ(Board->M1->shortcut(), QKeySequence(Qt::Key_Escape));

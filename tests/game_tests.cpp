@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -153,13 +154,23 @@ TEST_F(GameTest, CanPlaceRefusesFramesAboveTheHiddenRowsOrLeftOfTheField) {
   EXPECT_FALSE(Game.CanPlace(Shapes[0][0], -4, 3));
 }
 
+struct TCell {
+  std::int32_t Row, Col;
+};
+
+// Where the piece's grid is and how it is turned.
+struct TPlace {
+  std::int32_t Row, Col, Rotation;
+};
+
 struct TMoveCase {
   const char* Name;
-  std::int32_t Shape, Rotation, Row, Col;
+  std::int32_t Shape;
+  TPlace From;
   TPieceMove Move;
-  std::int32_t BlockRow, BlockCol; // a settled block, or BlockRow -99 for none
-  std::int32_t WantRow, WantCol, WantRotation;
-  bool WantLanded;
+  std::optional<TCell> Block = std::nullopt; // a settled block in the way
+  TPlace Want;
+  bool WantLanded = false;
   friend void PrintTo(const TMoveCase& C, std::ostream* Out) { *Out << C.Name; }
 };
 
@@ -167,40 +178,79 @@ class MoveTest : public GameTest, public testing::WithParamInterface<TMoveCase> 
 
 TEST_P(MoveTest, MovesOrRefusesAndLeavesThePieceWrittenWithARepaint) {
   const TMoveCase& C = GetParam();
-  Piece(C.Shape, C.Rotation, C.Row, C.Col);
-  if (C.BlockRow != -99)
-    Game.Board(C.BlockRow, C.BlockCol) = 9;
-  Game.PlacePiece(Shapes[C.Shape][C.Rotation], C.Row, C.Col, false);
+  Piece(C.Shape, C.From.Rotation, C.From.Row, C.From.Col);
+  if (C.Block)
+    Game.Board(C.Block->Row, C.Block->Col) = 9;
+  Game.PlacePiece(Shapes[C.Shape][C.From.Rotation], C.From.Row, C.From.Col, false);
   const std::int32_t Before = CountBlocks();
 
   Game.MovePiece(C.Move);
 
-  EXPECT_EQ(Game.PieceRow, C.WantRow);
-  EXPECT_EQ(Game.PieceCol, C.WantCol);
-  EXPECT_EQ(Game.CurRotation, C.WantRotation);
+  EXPECT_EQ(Game.PieceRow, C.Want.Row);
+  EXPECT_EQ(Game.PieceCol, C.Want.Col);
+  EXPECT_EQ(Game.CurRotation, C.Want.Rotation);
   EXPECT_EQ(Game.Landed, C.WantLanded);
   EXPECT_TRUE(PieceWritten());
   EXPECT_EQ(CountBlocks(), Before);
-  EXPECT_EQ(Outputs.Calls, (std::vector<TRepaint>{{"piece", C.WantRow, C.WantCol}}));
+  EXPECT_EQ(Outputs.Calls, (std::vector<TRepaint>{{"piece", C.Want.Row, C.Want.Col}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MoveTest,
-    testing::Values(TMoveCase{"SpawnDropsIntoRowMinusThree", 2, 0, -4, 5, pmDown, -99, 0, -3, 5, 0, false},
-                    TMoveCase{"BarMovesRight", 0, 1, -4, 5, pmRight, -99, 0, -4, 6, 1, false},
-                    TMoveCase{"BarRefusedAtRightWall", 0, 1, -4, 6, pmRight, -99, 0, -4, 6, 1, false},
-                    TMoveCase{"LeftRefusedAtColumnZero", 3, 1, 5, 0, pmLeft, -99, 0, 5, 0, 1, false},
-                    TMoveCase{"LeftRefusedByABlock", 6, 0, 5, 3, pmLeft, 6, 2, 5, 3, 0, false},
-                    TMoveCase{"BottomRowLands", 0, 1, 19, 2, pmDown, -99, 0, 19, 2, 1, true},
-                    TMoveCase{"BlockBelowLands", 6, 0, 10, 4, pmDown, 12, 5, 10, 4, 0, true},
-                    TMoveCase{"BarTurnsIntoGridRowOne", 0, 2, 5, 3, pmRotate, -99, 0, 5, 3, 3, false},
-                    TMoveCase{"BarTurnsBackUpright", 0, 3, 5, 3, pmRotate, -99, 0, 5, 3, 0, false},
-                    TMoveCase{"SquareTurnAdvancesRotation", 6, 3, 18, 8, pmRotate, -99, 0, 18, 8, 0, false},
-                    TMoveCase{"TurnIntoRightWallRefused", 0, 0, 5, 7, pmRotate, -99, 0, 5, 7, 0, false},
-                    TMoveCase{"TurnBelowBottomRefused", 0, 1, 19, 0, pmRotate, -99, 0, 19, 0, 1, false},
-                    TMoveCase{"TurnOntoABlockRefused", 1, 0, 5, 3, pmRotate, 5, 5, 5, 3, 0, false},
-                    TMoveCase{"HiddenRowsTakePartInCollisions", 0, 0, -4, 4, pmLeft, -1, 3, -4, 4, 0, false}),
-    [](const testing::TestParamInfo<TMoveCase>& Info) { return std::string(Info.param.Name); });
+// From and Want: the grid's row, column and rotation.
+const TMoveCase MoveCases[] = {
+    {.Name = "SpawnDropsIntoRowMinusThree",
+     .Shape = 2,
+     .From = {-4, 5, 0},
+     .Move = pmDown,
+     .Want = {-3, 5, 0}},
+    {.Name = "BarMovesRight", .Shape = 0, .From = {-4, 5, 1}, .Move = pmRight, .Want = {-4, 6, 1}},
+    {.Name = "BarRefusedAtRightWall", .Shape = 0, .From = {-4, 6, 1}, .Move = pmRight, .Want = {-4, 6, 1}},
+    {.Name = "LeftRefusedAtColumnZero", .Shape = 3, .From = {5, 0, 1}, .Move = pmLeft, .Want = {5, 0, 1}},
+    {.Name = "LeftRefusedByABlock",
+     .Shape = 6,
+     .From = {5, 3, 0},
+     .Move = pmLeft,
+     .Block = TCell{6, 2},
+     .Want = {5, 3, 0}},
+    {.Name = "BottomRowLands",
+     .Shape = 0,
+     .From = {19, 2, 1},
+     .Move = pmDown,
+     .Want = {19, 2, 1},
+     .WantLanded = true},
+    {.Name = "BlockBelowLands",
+     .Shape = 6,
+     .From = {10, 4, 0},
+     .Move = pmDown,
+     .Block = TCell{12, 5},
+     .Want = {10, 4, 0},
+     .WantLanded = true},
+    {.Name = "BarTurnsIntoGridRowOne", .Shape = 0, .From = {5, 3, 2}, .Move = pmRotate, .Want = {5, 3, 3}},
+    {.Name = "BarTurnsBackUpright", .Shape = 0, .From = {5, 3, 3}, .Move = pmRotate, .Want = {5, 3, 0}},
+    {.Name = "SquareTurnAdvancesRotation",
+     .Shape = 6,
+     .From = {18, 8, 3},
+     .Move = pmRotate,
+     .Want = {18, 8, 0}},
+    {.Name = "TurnIntoRightWallRefused", .Shape = 0, .From = {5, 7, 0}, .Move = pmRotate, .Want = {5, 7, 0}},
+    {.Name = "TurnBelowBottomRefused", .Shape = 0, .From = {19, 0, 1}, .Move = pmRotate, .Want = {19, 0, 1}},
+    {.Name = "TurnOntoABlockRefused",
+     .Shape = 1,
+     .From = {5, 3, 0},
+     .Move = pmRotate,
+     .Block = TCell{5, 5},
+     .Want = {5, 3, 0}},
+    {.Name = "HiddenRowsTakePartInCollisions",
+     .Shape = 0,
+     .From = {-4, 4, 0},
+     .Move = pmLeft,
+     .Block = TCell{-1, 3},
+     .Want = {-4, 4, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, MoveTest, testing::ValuesIn(MoveCases),
+                         [](const testing::TestParamInfo<TMoveCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST_F(GameTest, HiddenRowCellsAreWrittenAndErasedLikeAnyOther) {
   Piece(0, 0, -4, 5);
@@ -315,14 +365,13 @@ TEST_F(GameTest, AVerticalBarCompletingRowThreeDuplicatesNoBlock) {
 }
 
 struct TScoreCase {
+  const char* Name;
   std::int32_t Score, Level;
   std::uint32_t Delay;
   std::int32_t Removed;
   std::int32_t WantScore, WantLevel;
   std::uint32_t WantDelay;
-  friend void PrintTo(const TScoreCase& C, std::ostream* Out) {
-    *Out << "score " << C.Score << " level " << C.Level << " delay " << C.Delay << " rows " << C.Removed;
-  }
+  friend void PrintTo(const TScoreCase& C, std::ostream* Out) { *Out << C.Name; }
 };
 
 class ScoreTest : public GameTest, public testing::WithParamInterface<TScoreCase> {};
@@ -340,13 +389,77 @@ TEST_P(ScoreTest, AddsPointsRowsAndAtMostOneLevel) {
   EXPECT_EQ(Game.DropDelay, C.WantDelay);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, ScoreTest,
-    testing::Values(TScoreCase{0, 0, 400, 1, 10, 0, 400}, TScoreCase{0, 0, 400, 2, 40, 0, 400},
-                    TScoreCase{0, 0, 400, 3, 70, 0, 400}, TScoreCase{0, 0, 400, 4, 100, 0, 400},
-                    TScoreCase{490, 0, 400, 1, 500, 1, 375}, TScoreCase{960, 1, 375, 4, 1060, 2, 350},
-                    // far past two thresholds: still one level per landing
-                    TScoreCase{1400, 0, 400, 4, 1500, 1, 375}, TScoreCase{7900, 15, 25, 4, 8000, 16, 25}));
+const TScoreCase ScoreCases[] = {
+    {.Name = "OneRow",
+     .Score = 0,
+     .Level = 0,
+     .Delay = 400,
+     .Removed = 1,
+     .WantScore = 10,
+     .WantLevel = 0,
+     .WantDelay = 400},
+    {.Name = "TwoRows",
+     .Score = 0,
+     .Level = 0,
+     .Delay = 400,
+     .Removed = 2,
+     .WantScore = 40,
+     .WantLevel = 0,
+     .WantDelay = 400},
+    {.Name = "ThreeRows",
+     .Score = 0,
+     .Level = 0,
+     .Delay = 400,
+     .Removed = 3,
+     .WantScore = 70,
+     .WantLevel = 0,
+     .WantDelay = 400},
+    {.Name = "FourRows",
+     .Score = 0,
+     .Level = 0,
+     .Delay = 400,
+     .Removed = 4,
+     .WantScore = 100,
+     .WantLevel = 0,
+     .WantDelay = 400},
+    {.Name = "ToLevelOne",
+     .Score = 490,
+     .Level = 0,
+     .Delay = 400,
+     .Removed = 1,
+     .WantScore = 500,
+     .WantLevel = 1,
+     .WantDelay = 375},
+    {.Name = "ToLevelTwo",
+     .Score = 960,
+     .Level = 1,
+     .Delay = 375,
+     .Removed = 4,
+     .WantScore = 1060,
+     .WantLevel = 2,
+     .WantDelay = 350},
+    {.Name = "FarPastTwoThresholdsStillOneLevel",
+     .Score = 1400,
+     .Level = 0,
+     .Delay = 400,
+     .Removed = 4,
+     .WantScore = 1500,
+     .WantLevel = 1,
+     .WantDelay = 375},
+    {.Name = "AtTheShortestDelay",
+     .Score = 7900,
+     .Level = 15,
+     .Delay = 25,
+     .Removed = 4,
+     .WantScore = 8000,
+     .WantLevel = 16,
+     .WantDelay = 25},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreTest, testing::ValuesIn(ScoreCases),
+                         [](const testing::TestParamInfo<TScoreCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST_F(GameTest, DelayRunsDownInStepsOfTwentyFiveAndStaysAtTwentyFive) {
   std::uint32_t Previous = Game.DropDelay;

@@ -1,8 +1,12 @@
 // The real game loop on fake time, on Qt's offscreen platform.
 #include "board_fixture.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +73,87 @@ TEST_F(LoopTest, ALandingAboveTheFieldEndsTheGameAndClearsNothing) {
   EXPECT_EQ(Board->Board(19, 0), 1) << "the full row stays";
   EXPECT_EQ(Board->Board(-1, 5), 2) << "the piece stays where it came to rest";
   EXPECT_EQ(Board->L9->Caption(), "0");
+}
+
+// Whether a landing ends the game depends on the row of the piece's grid, not
+// on where its cells are: the bar lying flat in rotation 3 has its cells in
+// the grid's second row, so with its grid at row -1 all of them show in row 0.
+struct TLandingRowCase {
+  const char* Name;
+  std::int32_t Shape, Rotation, GridRow;
+  bool WantGameOver;
+  friend void PrintTo(const TLandingRowCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
+class LandingRowTest : public LoopTest, public testing::WithParamInterface<TLandingRowCase> {};
+
+TEST_P(LandingRowTest, EndsTheGameExactlyWhenTheGridStartsAboveTheField) {
+  const TLandingRowCase& C = GetParam();
+  const TShapeCells& Cells = Shapes[C.Shape][C.Rotation];
+  Clock.At(0, [&] {
+    // A floor right under the piece, one column short of a full row.
+    std::int32_t Lowest = 0;
+    for (std::int32_t i = 0; i < PreviewSize; ++i)
+      for (std::int32_t j = 0; j < PreviewSize; ++j)
+        if (Cells[i][j] == 1)
+          Lowest = std::max(Lowest, i);
+    FillRow(C.GridRow + Lowest + 1, ColCount - 1);
+    SetPiece(C.Shape, C.Rotation, C.GridRow, 0);
+  });
+  Clock.At(600, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(Board->GameOver, C.WantGameOver);
+  EXPECT_EQ(Board->L4->isHidden(), !C.WantGameOver);
+  for (std::int32_t i = 0; i < PreviewSize; ++i)
+    for (std::int32_t j = 0; j < PreviewSize; ++j)
+      if (Cells[i][j] == 1) {
+        EXPECT_EQ(Board->Board(C.GridRow + i, j), 2) << "the piece rests where it landed";
+      }
+  EXPECT_EQ(Board->PieceRow, C.WantGameOver ? C.GridRow : SpawnRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Landings, LandingRowTest,
+                         testing::Values(TLandingRowCase{.Name = "FlatBarWithItsGridAtRowMinus1",
+                                                         .Shape = 0,
+                                                         .Rotation = 3,
+                                                         .GridRow = -1,
+                                                         .WantGameOver = true},
+                                         TLandingRowCase{.Name = "FlatBarWithItsGridAtRow0",
+                                                         .Shape = 0,
+                                                         .Rotation = 3,
+                                                         .GridRow = 0,
+                                                         .WantGameOver = false},
+                                         TLandingRowCase{.Name = "SquareWithItsGridAtRowMinus1",
+                                                         .Shape = 6,
+                                                         .Rotation = 0,
+                                                         .GridRow = -1,
+                                                         .WantGameOver = true},
+                                         TLandingRowCase{.Name = "SquareWithItsGridAtRow0",
+                                                         .Shape = 6,
+                                                         .Rotation = 0,
+                                                         .GridRow = 0,
+                                                         .WantGameOver = false}),
+                         [](const testing::TestParamInfo<TLandingRowCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// A down key that lands the piece and a left key waiting behind it are
+// handled in one pumping pass: the left move still applies to the landed
+// piece, which is then fixed where it stands.
+TEST_F(LoopTest, ALeftKeyInThePassOfTheLandingMovesTheLandedPiece) {
+  Clock.At(0, [&] { SetPiece(6, 0, 18, 4); });
+  Clock.At(100, [&] {
+    for (Qt::Key Key : {Qt::Key_Down, Qt::Key_Left})
+      QCoreApplication::postEvent(Board, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+  });
+  Clock.At(150, [] { StopRequested = true; });
+  RunGame();
+  EXPECT_EQ(CountBlocks(), 4);
+  for (std::int32_t Row : {18, 19})
+    for (std::int32_t Col : {3, 4})
+      EXPECT_EQ(Board->Board(Row, Col), 2) << Row << ", " << Col;
+  EXPECT_EQ(Board->PieceRow, SpawnRow) << "the landing was handled and the next piece came in";
+  EXPECT_FALSE(Board->GameOver);
 }
 
 TEST_F(LoopTest, ALandingWithoutFullRowsSpawnsAndRepaintsThePreviewOnly) {

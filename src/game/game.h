@@ -47,6 +47,7 @@ class TBoard {
 public:
   std::int32_t& operator()(std::int32_t Row, std::int32_t Col) { return Cells[Row + HiddenRows][Col]; }
   std::int32_t operator()(std::int32_t Row, std::int32_t Col) const { return Cells[Row + HiddenRows][Col]; }
+  friend bool operator==(const TBoard&, const TBoard&) = default;
 
 private:
   std::array<std::array<std::int32_t, ColCount>, RowCount + HiddenRows> Cells{};
