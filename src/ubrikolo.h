@@ -40,6 +40,13 @@ public:
   void M1C(TObject* Sender);
   void M2C(TObject* Sender);
 
+  // Runs one game, from choosing its pieces to its end, inside the handling
+  // of WM_STARTGAME: it never returns to the application's message loop while
+  // the game runs, but pumps the waiting messages itself on every pass, so
+  // keys, menu commands and paints are all handled from inside it. A restart
+  // posts a new start message from there; WndProc holds it until this loop has
+  // left and starts the next game at the same depth, so that one loop at most
+  // is ever on the stack (see StartPending, LoopRunning and StartHeld below).
   void GameLoop();
 
   void CellRect(std::int32_t Row, std::int32_t Col, TRect& R) const;

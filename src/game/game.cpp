@@ -6,7 +6,8 @@ bool StopRequested = false;
 
 namespace {
 
-// Drawn as in the rules' table: '#' occupied, '.' free, top row first.
+// A shape's grid drawn as four rows of four characters, top row first:
+// '#' an occupied cell, '.' a free one.
 constexpr TShapeCells Grid(const char (&Picture)[PreviewSize * PreviewSize + 1]) {
   TShapeCells Cells{};
   for (std::int32_t i = 0; i < PreviewSize; ++i)
@@ -50,6 +51,10 @@ const std::array<std::uint32_t, ColorCount + 1> BlockColors = {
     0xC0C0C0, // silver
 };
 
+// The field's position first, then the piece at its spawn place, the counters,
+// the delay of the first level and the two flags. The board and the pieces'
+// shapes and colours are left as they are: a new game loop chooses the pieces,
+// and a restart empties the board itself.
 void TGame::ResetFields(std::int32_t FieldLeft, std::int32_t FieldTop) {
   BoardLeft = FieldLeft;
   BoardTop = FieldTop;
@@ -126,6 +131,11 @@ void TGame::MovePiece(TPieceMove Move) {
   PlacePiece(*Cells, PieceRow, PieceCol, true);
 }
 
+// Compacts the visible rows from the bottom up: every row that is not full is
+// copied down over the full ones, and the rows freed at the top are emptied.
+// The hidden rows take no part. They are empty whenever this runs: every piece
+// that has come to rest lies wholly in the visible rows, since one that lands
+// with the top of its grid above row 0 ends the game before rows are cleared.
 std::int32_t TGame::ClearFullRows() {
   std::int32_t Removed = 0;
   std::int32_t Write = RowCount - 1;

@@ -98,7 +98,7 @@ public:
   std::int32_t NextRotation = 0;
   std::int32_t NextColor = 0;
 
-  // Sets the reset fields, in their order; the board is not touched.
+  // Sets the reset fields, in their order (see there); the board is not touched.
   void ResetFields(std::int32_t FieldLeft, std::int32_t FieldTop);
   // Empties every row, the hidden ones included.
   void EmptyBoard();
