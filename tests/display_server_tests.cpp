@@ -51,4 +51,14 @@ TEST(DisplayServerTest, OnWaylandItRunsQuietlyAndEndsWithoutACrashWhenTheComposi
       << "status " << *Status << ": " << Program.StandardError();
 }
 
+// As in a Wayland session without X11: only WAYLAND_DISPLAY names a display.
+TEST(DisplayServerTest, WithOnlyAWaylandDisplayNamedItStartsOnWayland) {
+  TRuntimeDir Runtime;
+  TWeston Compositor(Runtime.Path(), "brikolo-test");
+  TProgram Program(ProgramUnderTest(), {"XDG_RUNTIME_DIR=" + Runtime.Path(), "WAYLAND_DISPLAY=brikolo-test"});
+  SleepMs(3000);
+  EXPECT_FALSE(Program.WaitForExit(0).has_value()) << "the game keeps running: " << Program.StandardError();
+  EXPECT_EQ(Program.StandardError(), "");
+}
+
 } // namespace

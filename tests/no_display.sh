@@ -9,7 +9,8 @@ check() {
   local what=$1
   shift
   local err rc
-  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM "$@" "$program" 2>&1 >/dev/null)
+  # The bound only keeps a hanging program from hanging the test.
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM "$@" timeout 60 "$program" 2>&1 >/dev/null)
   rc=$?
   if [[ $rc -ne 1 || $err != "$want" ]]; then
     echo "FAIL $what: status $rc, standard error: $err"
@@ -26,4 +27,20 @@ check "X display where nothing listens" XDG_RUNTIME_DIR="$runtime" DISPLAY=:4711
 check "X display on a host where nothing listens" XDG_RUNTIME_DIR="$runtime" DISPLAY=127.0.0.1:4711
 check "Wayland socket that does not exist" XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-4711 QT_QPA_PLATFORM=wayland
 check "malformed display name" XDG_RUNTIME_DIR="$runtime" DISPLAY=nonsense
+
+# A stopped X server still has connections accepted for it, and never answers.
+Xvfb -displayfd 3 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+server=$!
+for _ in $(seq 100); do [[ -s $runtime/display ]] && break; sleep 0.1; done
+if [[ -s $runtime/display ]]; then
+  kill -STOP "$server"
+  check "X display that accepts and never answers" XDG_RUNTIME_DIR="$runtime" DISPLAY=:$(cat "$runtime/display")
+  kill -CONT "$server"
+else
+  echo "FAIL Xvfb gave no display:"
+  cat "$runtime/xvfb.log"
+  status=1
+fi
+kill "$server"
+wait "$server"
 exit $status

@@ -1,100 +1,50 @@
 #include "platform/display.h"
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <wayland-client.h>
+#include <xcb/xcb.h>
+
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
+
+// A server that accepts a connection and then never answers must not hold the
+// program up for long: past this, it counts as not reachable.
+constexpr auto Patience = std::chrono::seconds(3);
 
 std::string Variable(const char* Name) {
   const char* Value = std::getenv(Name);
   return Value != nullptr ? Value : "";
 }
 
-bool ConnectUnix(const std::string& Path, bool Abstract) {
-  sockaddr_un Address{};
-  Address.sun_family = AF_UNIX;
-  const std::size_t Offset = Abstract ? 1 : 0;
-  if (Path.size() + Offset >= sizeof Address.sun_path)
-    return false;
-  std::memcpy(Address.sun_path + Offset, Path.data(), Path.size());
-  const int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (Socket < 0)
-    return false;
-  const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Offset + Path.size());
-  const bool Connected = connect(Socket, reinterpret_cast<const sockaddr*>(&Address), Length) == 0;
-  close(Socket);
-  return Connected;
-}
-
-bool ConnectTcp(const std::string& Host, int Port) {
-  addrinfo Hints{};
-  Hints.ai_socktype = SOCK_STREAM;
-  addrinfo* Found = nullptr;
-  if (getaddrinfo(Host.c_str(), std::to_string(Port).c_str(), &Hints, &Found) != 0)
-    return false;
-  bool Connected = false;
-  for (const addrinfo* A = Found; A != nullptr && !Connected; A = A->ai_next) {
-    const int Socket = socket(A->ai_family, A->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, A->ai_protocol);
-    if (Socket < 0)
-      continue;
-    if (connect(Socket, A->ai_addr, A->ai_addrlen) == 0) {
-      Connected = true;
-    } else if (errno == EINPROGRESS) {
-      pollfd Wait{Socket, POLLOUT, 0};
-      int Error = 0;
-      socklen_t Size = sizeof Error;
-      Connected = poll(&Wait, 1, 3000) == 1 && getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Size) == 0 &&
-                  Error == 0;
-    }
-    close(Socket);
-  }
-  freeaddrinfo(Found);
-  return Connected;
-}
-
-// DISPLAY is [host]:number[.screen]; without a host (or with "unix") the
-// server listens on a local socket, abstract or in /tmp/.X11-unix.
+// Through the library the toolkit connects with, so that both read DISPLAY
+// and the authorisation alike; the connection is made only once the server
+// has answered the handshake.
 bool X11Reachable() {
-  const std::string Name = Variable("DISPLAY");
-  const std::size_t Colon = Name.rfind(':');
-  if (Colon == std::string::npos)
-    return false;
-  const std::string Host = Name.substr(0, Colon);
-  const std::string Number = Name.substr(Colon + 1, Name.find('.', Colon) - Colon - 1);
-  if (Number.empty() || Number.find_first_not_of("0123456789") != std::string::npos)
-    return false;
-  if (Host.empty() || Host == "unix") {
-    const std::string Path = "/tmp/.X11-unix/X" + Number;
-    return ConnectUnix(Path, true) || ConnectUnix(Path, false);
-  }
-  return ConnectTcp(Host, 6000 + std::atoi(Number.c_str()));
+  xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
+  const bool Reached = xcb_connection_has_error(Connection) == 0;
+  xcb_disconnect(Connection);
+  return Reached;
 }
 
-// WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, or is a path of its own.
 bool WaylandReachable() {
+  // An inherited socket can be taken up only once, by the toolkit.
   if (!Variable("WAYLAND_SOCKET").empty())
     return true;
-  std::string Name = Variable("WAYLAND_DISPLAY");
-  if (Name.empty())
+  wl_display* Display = wl_display_connect(nullptr);
+  if (Display == nullptr)
     return false;
-  if (Name.front() != '/') {
-    const std::string RuntimeDir = Variable("XDG_RUNTIME_DIR");
-    if (RuntimeDir.empty())
-      return false;
-    Name = RuntimeDir + "/" + Name;
-  }
-  return ConnectUnix(Name, false);
+  const bool Reached = wl_display_roundtrip(Display) >= 0;
+  wl_display_disconnect(Display);
+  return Reached;
 }
 
 bool PlatformReachable(std::string_view Platform) {
@@ -105,9 +55,7 @@ bool PlatformReachable(std::string_view Platform) {
   return true;
 }
 
-} // namespace
-
-bool DisplayReachable() {
+bool AnyPlatformReachable() {
   // QT_QPA_PLATFORM may list several platforms, separated by ';', tried in turn.
   const std::string Platforms = Variable("QT_QPA_PLATFORM");
   if (Platforms.empty())
@@ -120,4 +68,28 @@ bool DisplayReachable() {
     Rest = End == std::string_view::npos ? std::string_view{} : Rest.substr(End + 1);
   }
   return false;
+}
+
+} // namespace
+
+bool DisplayReachable() {
+  // The libraries wait for a silent server without end, so the probe runs in
+  // a child process that is given up on after a while.
+  const pid_t Probe = fork();
+  if (Probe < 0)
+    return AnyPlatformReachable();
+  if (Probe == 0)
+    _exit(AnyPlatformReachable() ? 0 : 1);
+  const auto GiveUp = std::chrono::steady_clock::now() + Patience;
+  int Status = 0;
+  pid_t Done = 0;
+  while (((Done = waitpid(Probe, &Status, WNOHANG)) == 0 || (Done < 0 && errno == EINTR)) &&
+         std::chrono::steady_clock::now() < GiveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (Done <= 0) {
+    kill(Probe, SIGKILL);
+    waitpid(Probe, &Status, 0);
+    return false;
+  }
+  return Done == Probe && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
