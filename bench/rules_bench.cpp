@@ -1,6 +1,6 @@
 // Time per call of the rules the game loop leans on, on realistic boards.
 #include "game/game.h"
-#include "no_outputs.h"
+#include "game_support.h"
 
 #include <benchmark/benchmark.h>
 

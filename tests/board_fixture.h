@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fake_clock.h"
+#include "game_support.h"
 #include "ubrikolo.h"
 
 #include <gtest/gtest.h>
@@ -63,24 +64,14 @@ protected:
 
   // The current piece as given, placed where its loop will next move it.
   void SetPiece(std::int32_t Shape, std::int32_t Rotation, std::int32_t Row, std::int32_t Col) {
-    Board->CurShape = Shape;
-    Board->CurRotation = Rotation;
-    Board->CurColor = 2;
-    Board->PieceRow = Row;
-    Board->PieceCol = Col;
+    ::SetPiece(*Board, Shape, Rotation, Row, Col, 2);
   }
   void FillRow(std::int32_t Row, std::int32_t Except = -1) {
     for (std::int32_t Col = 0; Col < ColCount; ++Col)
       if (Col != Except)
         Board->Board(Row, Col) = 1;
   }
-  std::int32_t CountBlocks() const {
-    std::int32_t Blocks = 0;
-    for (std::int32_t Row = -HiddenRows; Row < RowCount; ++Row)
-      for (std::int32_t Col = 0; Col < ColCount; ++Col)
-        Blocks += Board->Board(Row, Col) != 0 ? 1 : 0;
-    return Blocks;
-  }
+  std::int32_t CountBlocks() const { return ::CountBlocks(*Board); }
 
   TFakeClock Clock;
   TObservedBoard* Board = nullptr;

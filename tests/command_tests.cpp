@@ -134,12 +134,7 @@ TEST_F(CommandTest, KeysQueuedBehindARestartDoNothing) {
   Clock.At(100 + 401 + 50, [] { StopRequested = true; });
   RunGame();
   EXPECT_EQ(CountBlocks(), 4) << "only the new game's piece, after its first drop";
-  const TShapeCells& Cells = Shapes[Board->CurShape][Board->CurRotation];
-  for (std::int32_t i = 0; i < PreviewSize; ++i)
-    for (std::int32_t j = 0; j < PreviewSize; ++j)
-      if (Cells[i][j] == 1) {
-        EXPECT_EQ(Board->Board(Board->PieceRow + i, Board->PieceCol + j), Board->CurColor);
-      }
+  EXPECT_TRUE(PieceWritten(*Board));
   EXPECT_EQ(Board->PieceRow, -3);
 }
 

@@ -1,5 +1,6 @@
 // The rules through their public verbs, on plain data.
 #include "game/game.h"
+#include "game_support.h"
 
 #include <gtest/gtest.h>
 
@@ -35,33 +36,14 @@ protected:
   GameTest() { Game.ResetFields(6, 6); }
 
   void Piece(std::int32_t Shape, std::int32_t Rotation, std::int32_t Row, std::int32_t Col) {
-    Game.CurShape = Shape;
-    Game.CurRotation = Rotation;
-    Game.CurColor = 3;
-    Game.PieceRow = Row;
-    Game.PieceCol = Col;
+    SetPiece(Game, Shape, Rotation, Row, Col, 3);
   }
   void FillRow(std::int32_t Row, std::int32_t Color = 1) {
     for (std::int32_t Col = 0; Col < ColCount; ++Col)
       Game.Board(Row, Col) = Color;
   }
-  std::int32_t CountBlocks() const {
-    std::int32_t Blocks = 0;
-    for (std::int32_t Row = -HiddenRows; Row < RowCount; ++Row)
-      for (std::int32_t Col = 0; Col < ColCount; ++Col)
-        Blocks += Game.Board(Row, Col) != 0 ? 1 : 0;
-    return Blocks;
-  }
-  // True when exactly the moving piece's cells hold its colour among those
-  // the piece's grid covers.
-  bool PieceWritten() const {
-    const TShapeCells& Cells = Shapes[Game.CurShape][Game.CurRotation];
-    for (std::int32_t i = 0; i < PreviewSize; ++i)
-      for (std::int32_t j = 0; j < PreviewSize; ++j)
-        if (Cells[i][j] == 1 && Game.Board(Game.PieceRow + i, Game.PieceCol + j) != Game.CurColor)
-          return false;
-    return true;
-  }
+  std::int32_t CountBlocks() const { return ::CountBlocks(Game); }
+  bool PieceWritten() const { return ::PieceWritten(Game); }
 
   TRecordingOutputs Outputs;
   TGame Game{Outputs};

@@ -2,7 +2,7 @@
 // spawns, the way the game loop strings them together, and checks the
 // invariants after every step. Every input byte is one step; the random
 // numbers of the spawns come from the input too.
-#include "../no_outputs.h"
+#include "../game_support.h"
 #include "game/game.h"
 
 #include <cstddef>
@@ -30,26 +30,11 @@ private:
   std::size_t Position = 0;
 };
 
-std::int32_t CountBlocks(const TGame& Game) {
-  std::int32_t Blocks = 0;
+// The board holds nothing but colours.
+void RequireOnlyColours(const TGame& Game) {
   for (std::int32_t Row = -HiddenRows; Row < RowCount; ++Row)
-    for (std::int32_t Col = 0; Col < ColCount; ++Col) {
-      const std::int32_t Value = Game.Board(Row, Col);
-      Require(Value >= 0 && Value <= ColorCount);
-      Blocks += Value != 0 ? 1 : 0;
-    }
-  return Blocks;
-}
-
-void RequirePieceInside(const TGame& Game) {
-  const TShapeCells& Cells = Shapes[Game.CurShape][Game.CurRotation];
-  for (std::int32_t i = 0; i < PreviewSize; ++i)
-    for (std::int32_t j = 0; j < PreviewSize; ++j)
-      if (Cells[i][j] == 1) {
-        const std::int32_t Row = Game.PieceRow + i, Col = Game.PieceCol + j;
-        Require(Row >= -HiddenRows && Row < RowCount && Col >= 0 && Col < ColCount);
-        Require(Game.Board(Row, Col) == Game.CurColor);
-      }
+    for (std::int32_t Col = 0; Col < ColCount; ++Col)
+      Require(Game.Board(Row, Col) >= 0 && Game.Board(Row, Col) <= ColorCount);
 }
 
 } // namespace
@@ -77,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     }
     const std::int32_t Score = Game.Score, Lines = Game.Lines, Level = Game.Level;
     Game.MovePiece(static_cast<TPieceMove>(Step % 4));
-    RequirePieceInside(Game);
+    Require(PieceWritten(Game));
+    RequireOnlyColours(Game);
     Require(CountBlocks(Game) == Settled + 4);
     if (Game.Landed) {
       const TLanding Landing = Game.Land(Random);
