@@ -206,7 +206,8 @@ TEST_F(WrappingLoopTest, TheDropTimerKeepsItsRhythmAcrossTheWrap) {
 
 // Restarts from inside the running loop, one or several in one pass, ten
 // thousand times: every game runs at the depth of the first, and the last
-// one plays on.
+// one plays on. What this holds is the nesting alone; the storm test drives
+// restarts with keys and finished games between them and checks the board.
 TEST_F(LoopTest, RestartsKeepOneLoopOnTheStackAndTheLastGamePlays) {
   constexpr int Restarts = 10000;
   int Done = 0;

@@ -85,6 +85,8 @@ TEST_F(StormTest, AHundredThousandRandomKeysAmongDropsKeepTheGameConsistent) {
 
 // Restarts by the ten thousand, some during a game and some after it ended,
 // with keys between them: one loop on the stack, and the last game plays.
+// Unlike the loop test's restarts, which come several to a pass, these check
+// the whole board after every one and reach games that have already ended.
 TEST_F(StormTest, TenThousandRestartsDuringAndAfterGamesLeaveOneLoopAndAPlayingGame) {
   constexpr int Restarts = 10000;
   int Done = 0;
