@@ -90,6 +90,57 @@ INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
                                          TCellCase{19, 9, 4, QRect(181, 381, 21, 21)},
                                          TCellCase{7, 3, 10, QRect(61, 141, 21, 21)}));
 
+// The ten block colours as red, green and blue, written out here rather than
+// read from the game's table, so that a wrong value there shows.
+TEST_F(WindowTest, EveryBlockColourShowsAsItsRedGreenAndBlue) {
+  struct TColourCase {
+    std::int32_t Index;
+    const char* Name;
+    QRgb Want;
+  };
+  const TColourCase Colours[] = {
+      {.Index = 1, .Name = "red", .Want = 0xFFFF0000},
+      {.Index = 2, .Name = "yellow", .Want = 0xFFFFFF00},
+      {.Index = 3, .Name = "teal", .Want = 0xFF008080},
+      {.Index = 4, .Name = "blue", .Want = 0xFF0000FF},
+      {.Index = 5, .Name = "purple", .Want = 0xFF800080},
+      {.Index = 6, .Name = "lime", .Want = 0xFF00FF00},
+      {.Index = 7, .Name = "fuchsia", .Want = 0xFFFF00FF},
+      {.Index = 8, .Name = "aqua", .Want = 0xFF00FFFF},
+      {.Index = 9, .Name = "maroon", .Want = 0xFF800000},
+      {.Index = 10, .Name = "silver", .Want = 0xFFC0C0C0},
+  };
+  // One block of each colour down the left column, a row apart, so that no
+  // block draws over its neighbour's edge.
+  for (const TColourCase& C : Colours)
+    Board->Board(2 * (C.Index - 1), 0) = C.Index;
+  const QImage Image = Field();
+  for (const TColourCase& C : Colours) {
+    TRect R;
+    Board->CellRect(2 * (C.Index - 1), 0, R);
+    EXPECT_EQ(BlockDefects(Image, ToQRect(R), C.Want), "") << C.Name;
+  }
+}
+
+TEST_F(WindowTest, ThePreviewShowsAllFourCellsOfTheFlatBar) {
+  Board->NextShape = 0;
+  Board->NextRotation = 1; // lying flat along the grid's top row
+  Board->NextColor = 4;
+  const QImage Image = Preview();
+  for (std::int32_t Col = 0; Col < PreviewSize; ++Col) {
+    TRect R;
+    Board->PreviewCellRect(0, Col, R);
+    // Neighbouring cells share a border line, the later one drawn on top: the
+    // last cell shows whole, every cell its fill.
+    const QRect Cell = ToQRect(R);
+    if (Col == PreviewSize - 1) {
+      EXPECT_EQ(BlockDefects(Image, Cell, Rgb(BlockColors[4])), "");
+    }
+    EXPECT_EQ(Image.pixel(Cell.center()), Rgb(BlockColors[4])) << "cell " << Col;
+  }
+  EXPECT_EQ(Image.pixel(33, 40), Aqua) << "nothing below the bar";
+}
+
 TEST_F(WindowTest, ThePreviewDrawsTheNextPieceFromItsTopLeftCorner) {
   TRect R;
   Board->PreviewCellRect(3, 3, R);
@@ -147,6 +198,59 @@ TEST_F(WindowTest, ControlsShowTheirColoursWhereTheyStand) {
         TProbe{100, 200, Black, "field"}, TProbe{6, 6, Red, "field border"},
         TProbe{1, 1, 0xFFF0F0F0, "window"}, TProbe{230, 300, 0xFFF0F0F0, "panel"}})
     EXPECT_EQ(Image.pixel(P.X, P.Y), P.Want) << P.What;
+}
+
+// Every frame and label of the layout where it stands, in its colour or with
+// its caption, read back from the window.
+TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
+  constexpr QRgb Blue = 0xFF0000FF;
+  struct TFrameCase {
+    const char* Name;
+    TShape* TGBoard::*Frame;
+    QRect Place;
+    QRgb Outline;
+  };
+  const TFrameCase Frames[] = {
+      {.Name = "S6, level", .Frame = &TGBoard::S6, .Place = {244, 237, 94, 25}, .Outline = Red},
+      {.Name = "S2, side panel", .Frame = &TGBoard::S2, .Place = {215, 3, 154, 409}, .Outline = Blue},
+      {.Name = "S4, score", .Frame = &TGBoard::S4, .Place = {244, 133, 94, 25}, .Outline = Red},
+      {.Name = "S1, field", .Frame = &TGBoard::S1, .Place = {2, 3, 211, 409}, .Outline = Blue},
+      {.Name = "S5, rows", .Frame = &TGBoard::S5, .Place = {244, 184, 94, 25}, .Outline = Red},
+  };
+  const QImage Image = Client();
+  for (const TFrameCase& F : Frames) {
+    EXPECT_EQ((Board->*F.Frame)->geometry(), F.Place) << F.Name;
+    const QRect& P = F.Place;
+    const QPoint Sides[] = {{P.left(), P.center().y()},
+                            {P.right(), P.center().y()},
+                            {P.center().x(), P.top()},
+                            {P.center().x(), P.bottom()}};
+    for (const QPoint Side : Sides)
+      EXPECT_EQ(Image.pixel(Side), F.Outline) << F.Name << " at " << Side.x() << "," << Side.y();
+  }
+
+  struct TLabelCase {
+    const char* Name;
+    TLabel* TGBoard::*Label;
+    QPoint Place;
+    const char* Caption;
+  };
+  const TLabelCase Labels[] = {
+      {.Name = "L9, score", .Label = &TGBoard::L9, .Place = {248, 136}, .Caption = "0"},
+      {.Name = "L1", .Label = &TGBoard::L1, .Place = {244, 11}, .Caption = "Nächster Stein"},
+      {.Name = "L2", .Label = &TGBoard::L2, .Place = {243, 114}, .Caption = "Punkte"},
+      {.Name = "L5", .Label = &TGBoard::L5, .Place = {243, 166}, .Caption = "Linien"},
+      {.Name = "L8, rows", .Label = &TGBoard::L8, .Place = {248, 187}, .Caption = "0"},
+      {.Name = "L6", .Label = &TGBoard::L6, .Place = {243, 219}, .Caption = "Spielstufe"},
+      {.Name = "L7, level", .Label = &TGBoard::L7, .Place = {248, 240}, .Caption = "0"},
+      {.Name = "L4, game over", .Label = &TGBoard::L4, .Place = {257, 283}, .Caption = "Spielende"},
+  };
+  for (const TLabelCase& L : Labels) {
+    const TLabel& Label = *(Board->*L.Label);
+    EXPECT_EQ(Label.pos(), L.Place) << L.Name;
+    EXPECT_EQ(Label.Caption(), L.Caption) << L.Name;
+    EXPECT_EQ(Label.text(), QString::fromUtf8(L.Caption)) << L.Name << ": what the label shows";
+  }
 }
 
 // Records the areas of the client area that were repainted.
