@@ -80,11 +80,13 @@ package: ci-deps
 	$(CMAKE) --build $(BUILD)-package -j $(JOBS)
 	cd $(BUILD)-package && cpack -G DEB >/dev/null && ls brikolo_*.deb
 
-# The desktop entry and the metadata validated, the package unpacked and its
-# files checked where the desktop looks for them.
+# The desktop entry and the metadata validated as the package ships them, the
+# package unpacked and its files checked where the desktop looks for them.
 desktop-check: package
-	desktop-file-validate $(BUILD)-package/org.brikolo.Brikolo.desktop
-	appstreamcli validate --no-net $(BUILD)-package/org.brikolo.Brikolo.metainfo.xml
+	rm -rf $(BUILD)-package/unpacked
+	dpkg-deb -x $(BUILD)-package/brikolo_*.deb $(BUILD)-package/unpacked
+	desktop-file-validate $(BUILD)-package/unpacked/usr/share/applications/org.brikolo.Brikolo.desktop
+	appstreamcli validate --no-net $(BUILD)-package/unpacked/usr/share/metainfo/org.brikolo.Brikolo.metainfo.xml
 	.ci/check-package $(BUILD)-package/brikolo_*.deb
 
 # Figures, never pass or fail: the machines are shared and noisy.
