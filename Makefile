@@ -74,11 +74,21 @@ valgrind: build ci-deps
 	$(CMAKE) --build $(BUILD) --target play_and_close
 	.ci/valgrind-run $(BUILD)
 
-# A Debian package of a release build, in $(BUILD)-package.
+# A Debian package of a release build, in $(BUILD)-package: built with
+# Debian's hardening flags, and reproducibly: every time stamp is the last
+# commit's (or, outside git, the changelog's latest entry's), and the build's
+# own path is mapped away from what the compiler records.
+PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_BUILD_OPTIONS= dpkg-buildflags --get
 package: ci-deps
-	$(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-	$(CMAKE) --build $(BUILD)-package -j $(JOBS)
-	cd $(BUILD)-package && cpack -G DEB >/dev/null && ls brikolo_*.deb
+	@export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
+	    dpkg-parsechangelog -l data/changelog -S Timestamp)}; \
+	  prefix_map="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
+	  echo "SOURCE_DATE_EPOCH=$$SOURCE_DATE_EPOCH"; \
+	  $(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS) $$prefix_map" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" >/dev/null && \
+	  $(CMAKE) --build $(BUILD)-package -j $(JOBS) && \
+	  cd $(BUILD)-package && rm -f brikolo_*.deb && cpack -G DEB >/dev/null && ls brikolo_*.deb
 
 # The desktop entry and the metadata validated as the package ships them, the
 # package unpacked and its files checked where the desktop looks for them.
