@@ -5,7 +5,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts package-check-deps fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -18,6 +18,9 @@ deps:
 
 ci-deps:
 	@bash scripts/deps --ci
+
+package-check-deps:
+	@bash scripts/deps --package-checks
 
 build: deps
 	@$(CMAKE) -S . -B $(BUILD) >/dev/null
@@ -98,6 +101,34 @@ desktop-check: package
 	desktop-file-validate $(BUILD)-package/unpacked/usr/share/applications/org.brikolo.Brikolo.desktop
 	appstreamcli validate --no-net $(BUILD)-package/unpacked/usr/share/metainfo/org.brikolo.Brikolo.metainfo.xml
 	.ci/check-package $(BUILD)-package/brikolo_*.deb
+
+# Debian's own checker, at its strictest: any tag that is not overridden in the
+# package (with its reason) fails.
+lintian: package package-check-deps
+	lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/brikolo_*.deb
+
+# The last commit built twice, from clones at two paths, one after the other
+# and under another umask and time zone: the packages must be the same bytes.
+REPRO := $(abspath $(BUILD))-reproducible
+reproducible: ci-deps package-check-deps
+	rm -rf $(REPRO)
+	git clone -q . $(REPRO)/one
+	umask 0077 && git clone -q . $(REPRO)/two/at/another/path
+	$(MAKE) -C $(REPRO)/one package
+	umask 0077 && TZ=Pacific/Kiritimati $(MAKE) -C $(REPRO)/two/at/another/path package
+	@cd $(REPRO) && set -- one/build-package/brikolo_*.deb two/at/another/path/build-package/brikolo_*.deb; \
+	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
+	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi
+
+# Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
+# be left behind. piuparts needs root.
+PIUPARTS_MIRROR := http://deb.debian.org/debian
+AS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
+piuparts: package package-check-deps
+	$(AS_ROOT) piuparts --distribution=bookworm --mirror=$(PIUPARTS_MIRROR) --no-upgrade-test \
+	  --log-file=$(BUILD)-package/piuparts.log $(BUILD)-package/brikolo_*.deb >/dev/null || \
+	  { tail -n 40 $(BUILD)-package/piuparts.log; exit 1; }
+	@tail -n 1 $(BUILD)-package/piuparts.log
 
 # Figures, never pass or fail: the machines are shared and noisy.
 bench: ci-deps
