@@ -79,11 +79,13 @@ valgrind: build ci-deps
 
 # A Debian package of a release build, in $(BUILD)-package: built with
 # Debian's hardening flags, and reproducibly: every time stamp is the last
-# commit's (or, outside git, the changelog's latest entry's), and the build's
-# own path is mapped away from what the compiler records.
+# commit's (or, outside git, the changelog's latest entry's), the build's own
+# path is mapped away from what the compiler records, and the umask is
+# dpkg-buildpackage's: CPack and CMake's install take the modes of the files
+# and directories they create from it.
 PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_BUILD_OPTIONS= dpkg-buildflags --get
 package: ci-deps
-	@export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
+	@umask 022; export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
 	    dpkg-parsechangelog -l data/changelog -S Timestamp)}; \
 	  prefix_map="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
 	  echo "SOURCE_DATE_EPOCH=$$SOURCE_DATE_EPOCH"; \
