@@ -130,7 +130,7 @@ piuparts: package package-check-deps
 	$(AS_ROOT) piuparts --distribution=bookworm --mirror=$(PIUPARTS_MIRROR) --no-upgrade-test \
 	  --log-file=$(BUILD)-package/piuparts.log $(BUILD)-package/brikolo_*.deb >/dev/null || \
 	  { tail -n 40 $(BUILD)-package/piuparts.log; exit 1; }
-	@tail -n 1 $(BUILD)-package/piuparts.log
+	@grep -h "PASS: All tests" $(BUILD)-package/piuparts.log
 
 # Figures, never pass or fail: the machines are shared and noisy.
 bench: ci-deps
