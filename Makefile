@@ -5,7 +5,7 @@ JOBS     := $(shell nproc)
 CMAKE    := cmake
 CTEST    := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot package desktop-check fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -83,20 +83,65 @@ valgrind: build
 	$(CMAKE) --build $(BUILD) --target play_and_close
 	.ci/valgrind-run $(BUILD)
 
-# A Debian package of a release build, in $(BUILD)-package.
+# A Debian package of a release build, in $(BUILD)-package: built with
+# Debian's hardening flags, and reproducibly: every time stamp is the last
+# commit's (or, outside git, the changelog's latest entry's), the build's own
+# path is mapped away from what the compiler records, and the umask is
+# dpkg-buildpackage's: CPack and CMake's install take the modes of the files
+# and directories they create from it.
+PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_BUILD_OPTIONS= dpkg-buildflags --get
 package:
 	$(DEPS) build package
-	$(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-	$(CMAKE) --build $(BUILD)-package -j $(JOBS)
-	cd $(BUILD)-package && cpack -G DEB >/dev/null && ls brikolo_*.deb
+	@umask 022; export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
+	    dpkg-parsechangelog -l data/changelog -S Timestamp)}; \
+	  prefix_map="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
+	  echo "SOURCE_DATE_EPOCH=$$SOURCE_DATE_EPOCH"; \
+	  $(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	    -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS) $$prefix_map" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" >/dev/null && \
+	  $(CMAKE) --build $(BUILD)-package -j $(JOBS) && \
+	  cd $(BUILD)-package && rm -f brikolo_*.deb && cpack -G DEB >/dev/null && ls brikolo_*.deb
 
-# The desktop entry and the metadata validated, the package unpacked and its
-# files checked where the desktop looks for them.
+# The desktop entry and the metadata validated as the package ships them, the
+# package unpacked and its files checked where the desktop looks for them.
 desktop-check: package
 	$(DEPS) desktop
-	desktop-file-validate $(BUILD)-package/org.brikolo.Brikolo.desktop
-	appstreamcli validate --no-net $(BUILD)-package/org.brikolo.Brikolo.metainfo.xml
+	rm -rf $(BUILD)-package/unpacked
+	dpkg-deb -x $(BUILD)-package/brikolo_*.deb $(BUILD)-package/unpacked
+	desktop-file-validate $(BUILD)-package/unpacked/usr/share/applications/org.brikolo.Brikolo.desktop
+	appstreamcli validate --no-net $(BUILD)-package/unpacked/usr/share/metainfo/org.brikolo.Brikolo.metainfo.xml
 	.ci/check-package $(BUILD)-package/brikolo_*.deb
+
+# Debian's own checker, at its strictest: any tag that is not overridden in the
+# package (with its reason) fails.
+lintian: package
+	$(DEPS) package-checks
+	lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/brikolo_*.deb
+
+# The last commit built twice, from clones at two paths, one after the other
+# and under another umask and time zone: the packages must be the same bytes.
+REPRO := $(abspath $(BUILD))-reproducible
+reproducible:
+	$(DEPS) build package package-checks
+	rm -rf $(REPRO)
+	git clone -q . $(REPRO)/one
+	umask 0077 && git clone -q . $(REPRO)/two/at/another/path
+	$(MAKE) -C $(REPRO)/one package
+	umask 0077 && TZ=Pacific/Kiritimati $(MAKE) -C $(REPRO)/two/at/another/path package
+	@cd $(REPRO) && set -- one/build-package/brikolo_*.deb two/at/another/path/build-package/brikolo_*.deb; \
+	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
+	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi
+
+# Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
+# be left behind. piuparts needs root.
+PIUPARTS_MIRROR := http://deb.debian.org/debian
+AS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
+piuparts: package
+	$(DEPS) package-checks
+	$(AS_ROOT) piuparts --distribution=bookworm --mirror=$(PIUPARTS_MIRROR) --no-upgrade-test \
+	  --log-file=$(BUILD)-package/piuparts.log $(BUILD)-package/brikolo_*.deb >/dev/null || \
+	  { tail -n 40 $(BUILD)-package/piuparts.log; exit 1; }
+	@grep -h "PASS: All tests" $(BUILD)-package/piuparts.log
 
 # Debian 13 beside this Debian 12: these targets in a fresh minimal Debian 13
 # root holding the commit, then the package built here installed there with apt
