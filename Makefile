@@ -110,7 +110,7 @@ desktop-check: package
 	dpkg-deb -x $(BUILD)-package/brikolo_*.deb $(BUILD)-package/unpacked
 	desktop-file-validate $(BUILD)-package/unpacked/usr/share/applications/org.brikolo.Brikolo.desktop
 	appstreamcli validate --no-net $(BUILD)-package/unpacked/usr/share/metainfo/org.brikolo.Brikolo.metainfo.xml
-	.ci/check-package $(BUILD)-package/brikolo_*.deb
+	.ci/check-package $(BUILD)-package
 
 # Debian's own checker, at its strictest: any tag that is not overridden in the
 # package (with its reason) fails.

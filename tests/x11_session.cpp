@@ -168,10 +168,11 @@ std::optional<int> TProgram::WaitForExit(int TimeoutMs) {
     if (Done == ProcessId) {
       KilledBy = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
       ExitStatus = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
-    } else if (std::chrono::steady_clock::now() > End)
+    } else if (std::chrono::steady_clock::now() > End) {
       break;
-    else
+    } else {
       SleepMs(10);
+    }
   }
   return ExitStatus;
 }
