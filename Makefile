@@ -3,7 +3,10 @@ SHELL    := /bin/bash
 BUILD    := build
 JOBS     := $(shell nproc)
 CMAKE    := cmake
-CTEST    := ctest --output-on-failure -j $(JOBS)
+# Every build variant is a preset of CMakePresets.json; these run them in
+# parallel.
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+export CTEST_PARALLEL_LEVEL := $(JOBS)
 
 .PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
@@ -11,7 +14,7 @@ run: build
 	$(BUILD)/brikolo
 
 test: build
-	$(CTEST) --test-dir $(BUILD)
+	ctest --preset default
 
 deps:
 	@bash scripts/deps
@@ -22,8 +25,8 @@ ci-deps:
 	@bash scripts/deps --ci
 
 build: deps
-	@$(CMAKE) -S . -B $(BUILD) >/dev/null
-	@$(CMAKE) --build $(BUILD) -j $(JOBS)
+	@$(CMAKE) --preset default >/dev/null
+	@$(CMAKE) --build --preset default
 
 format-check:
 	$(DEPS) format
@@ -31,30 +34,22 @@ format-check:
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	$(CMAKE) -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKOLO_SANITIZE=ON -DBRIKOLO_WERROR=ON >/dev/null
-	$(CMAKE) --build $(BUILD)-asan -j $(JOBS)
-	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0 $(CTEST) --test-dir $(BUILD)-asan
+	$(CMAKE) --workflow --preset asan
 
 # The rules alone, with no Qt on the include or link path, by both compilers.
 rules-gcc:
 	$(DEPS) build test
-	$(CMAKE) -S . -B $(BUILD)-rules-gcc -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=g++ >/dev/null
-	$(CMAKE) --build $(BUILD)-rules-gcc -j $(JOBS)
-	$(CTEST) --test-dir $(BUILD)-rules-gcc
+	$(CMAKE) --workflow --preset rules-gcc
 
 rules-clang:
 	$(DEPS) build test clang
-	$(CMAKE) -S . -B $(BUILD)-rules-clang -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	$(CMAKE) --build $(BUILD)-rules-clang -j $(JOBS)
-	$(CTEST) --test-dir $(BUILD)-rules-clang
+	$(CMAKE) --workflow --preset rules-clang
 
 # The rules under libFuzzer for a bounded time; any crash fails.
 FUZZ_SECONDS := 60
 fuzz:
 	$(DEPS) build clang
-	$(CMAKE) -S . -B $(BUILD)-fuzz -DBRIKOLO_RULES_ONLY=ON -DBRIKOLO_FUZZ=ON -DBUILD_TESTING=OFF -DBRIKOLO_WERROR=ON \
-	  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	$(CMAKE) --build $(BUILD)-fuzz -j $(JOBS)
+	$(CMAKE) --workflow --preset fuzz
 	mkdir -p $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus
 
@@ -94,22 +89,18 @@ package:
 	$(DEPS) build package
 	@umask 022; export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
 	    dpkg-parsechangelog -l data/changelog -S Timestamp)}; \
-	  prefix_map="-ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
 	  echo "SOURCE_DATE_EPOCH=$$SOURCE_DATE_EPOCH"; \
-	  $(CMAKE) -S . -B $(BUILD)-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	    -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS) $$prefix_map" \
-	    -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" >/dev/null && \
-	  $(CMAKE) --build $(BUILD)-package -j $(JOBS) && \
-	  cd $(BUILD)-package && rm -f brikolo_*.deb && cpack -G DEB >/dev/null && ls brikolo_*.deb
+	  export BRIKOLO_PACKAGE_CXXFLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS) \
+	    -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
+	  export BRIKOLO_PACKAGE_LDFLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"; \
+	  rm -f $(BUILD)-package/brikolo_*.deb; \
+	  $(CMAKE) --preset package >/dev/null && $(CMAKE) --build --preset package && \
+	  cpack --preset package >/dev/null && ls $(BUILD)-package/brikolo_*.deb
 
-# The desktop entry and the metadata validated as the package ships them, the
-# package unpacked and its files checked where the desktop looks for them.
+# The package unpacked, its files checked where the desktop looks for them, and
+# its desktop entry and metadata validated as it ships them.
 desktop-check: package
 	$(DEPS) desktop
-	rm -rf $(BUILD)-package/unpacked
-	dpkg-deb -x $(BUILD)-package/brikolo_*.deb $(BUILD)-package/unpacked
-	desktop-file-validate $(BUILD)-package/unpacked/usr/share/applications/org.brikolo.Brikolo.desktop
-	appstreamcli validate --no-net $(BUILD)-package/unpacked/usr/share/metainfo/org.brikolo.Brikolo.metainfo.xml
 	.ci/check-package $(BUILD)-package
 
 # Debian's own checker, at its strictest: any tag that is not overridden in the
@@ -154,8 +145,7 @@ debian13: package
 # Figures, never pass or fail: the machines are shared and noisy.
 bench:
 	$(DEPS) build test bench
-	$(CMAKE) -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBRIKOLO_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
-	$(CMAKE) --build $(BUILD)-bench -j $(JOBS)
+	$(CMAKE) --workflow --preset bench
 	bench/run.sh $(BUILD)-bench
 
 # The README's picture, from the real program's window under Xvfb.
