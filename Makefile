@@ -60,17 +60,18 @@ close-storm: build
 	$(BUILD)/tests/close_storm $(BUILD)/brikolo $(CLOSE_RUNS)
 
 # Static checks over our own sources: the checks chosen in .clang-tidy, and
-# cppcheck's findings of faults (its style advice is left to review).
+# cppcheck's findings of faults (its style advice is left to review, and so is
+# the note of newer versions that they limit their analysis of branches).
 OWN_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp')
 tidy: build
 	$(DEPS) tidy
-	@clang-tidy -p $(BUILD) --quiet $(OWN_SOURCES) 2>&1 | { grep -v ' warnings generated\.$$' || true; }; \
+	@clang-tidy -p $(BUILD) --quiet $(OWN_SOURCES) 2>&1 | { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
 	  exit $${PIPESTATUS[0]}
 
 cppcheck:
 	$(DEPS) cppcheck
 	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
-	  --suppress=missingIncludeSystem -I src $(OWN_SOURCES)
+	  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches -I src $(OWN_SOURCES)
 
 # A ten-second real game under Valgrind's memcheck.
 valgrind: build
@@ -137,7 +138,7 @@ piuparts: package
 # Debian 13 beside this Debian 12: these targets in a fresh minimal Debian 13
 # root holding the commit, then the package built here installed there with apt
 # and started on Xvfb. Needs root.
-DEBIAN13_TARGETS := test package format-check cppcheck tidy
+DEBIAN13_TARGETS := test desktop-check format-check cppcheck tidy asan valgrind
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)

@@ -36,8 +36,10 @@ void* operator new(std::size_t Size) {
     return Block;
   throw std::bad_alloc();
 }
-void operator delete(void* Block) noexcept { std::free(Block); }
-void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
+// Out of line, so that the compiler does not pair the free with a new it
+// cannot see and warn of a mismatch.
+[[gnu::noinline]] void operator delete(void* Block) noexcept { std::free(Block); }
+[[gnu::noinline]] void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
 
 namespace {
 

@@ -206,7 +206,7 @@ TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
   constexpr QRgb Blue = 0xFF0000FF;
   struct TFrameCase {
     const char* Name;
-    TShape* TGBoard::*Frame;
+    decltype(&TGBoard::S1) Frame;
     QRect Place;
     QRgb Outline;
   };
@@ -231,7 +231,7 @@ TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
 
   struct TLabelCase {
     const char* Name;
-    TLabel* TGBoard::*Label;
+    decltype(&TGBoard::L9) Label;
     QPoint Place;
     const char* Caption;
   };

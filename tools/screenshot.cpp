@@ -167,6 +167,10 @@ int main(int argc, char** argv) {
     const TPiece Current = *Next;
     const TScreen Screen(Window.Capture());
     Next = NextPiece(Screen);
+    if (!Next) {
+      std::fprintf(stderr, "screenshot: the preview box went blank after %d pieces\n", Piece);
+      return 1;
+    }
     // The new piece is still in the hidden rows: what shows has settled.
     const TCells Settled = Screen.Occupied();
     const TPlan Plan = BestPlan(Settled, Current);

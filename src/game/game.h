@@ -6,7 +6,6 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
-#include <type_traits>
 
 inline constexpr std::int32_t RowCount = 20;
 inline constexpr std::int32_t ColCount = 10;
@@ -66,8 +65,9 @@ protected:
 
 // A source of uniform random integers: Random(k) lies in 0 .. k - 1.
 template <typename F>
-concept TRandomSource = std::invocable<F&, std::int32_t> &&
-    std::convertible_to<std::invoke_result_t<F&, std::int32_t>, std::int32_t>;
+concept TRandomSource = requires(F& Random, std::int32_t Count) {
+  { Random(Count) } -> std::convertible_to<std::int32_t>;
+};
 
 // What a landing came to: the end of the game, or the rows it removed (none
 // or more) before the next piece came in.
