@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -77,8 +79,24 @@ void TForm::SetIcon(std::string_view ResourcePath) {
 
 void TForm::CenterOnScreen() {
   adjustSize();
-  if (const QScreen* Screen = screen())
-    move(Screen->availableGeometry().center() - rect().center());
+  PlaceFrame();
+  // Until the window is mapped its frame is unknown, and the window is placed
+  // by its own size; once a window manager has framed it, it is placed again.
+  AwaitingFrame = true;
+}
+
+void TForm::PlaceFrame() {
+  const QScreen* Screen = screen();
+  if (Screen == nullptr)
+    return;
+  const QRect Available = Screen->availableGeometry();
+  const QRect Frame(QPoint(0, 0), frameGeometry().size());
+  QPoint Place = Available.center() - Frame.center();
+  // A frame larger than the area starts at its top or left edge: the title
+  // bar and the menu stay on the screen, the rest runs off the far side.
+  Place.setX(std::max(Place.x(), Available.left()));
+  Place.setY(std::max(Place.y(), Available.top()));
+  move(Place);
 }
 
 void TForm::Created() {
@@ -110,7 +128,13 @@ bool TForm::event(QEvent* Event) {
     WndProc(static_cast<TMessageEvent*>(Event)->Message);
     return true;
   }
-  return QMainWindow::event(Event);
+  const bool Placed = QMainWindow::event(Event);
+  // A window manager reparents the window into its frame, which moves it.
+  if (AwaitingFrame && Event->type() == QEvent::Move && frameGeometry().size() != size()) {
+    AwaitingFrame = false;
+    PlaceFrame();
+  }
+  return Placed;
 }
 
 void TForm::closeEvent(QCloseEvent* Event) {

@@ -54,6 +54,7 @@ public:
   void SetMenu(TMainMenu* Menu);
   // An image among the program's resources; a missing one leaves the default.
   void SetIcon(std::string_view ResourcePath);
+  // Centres the whole window, frame included, on the screen's available area.
   void CenterOnScreen();
 
   // Every repaint of a Qt window is composed in its backing store and then
@@ -78,7 +79,10 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+  void PlaceFrame();
+
   QWidget* Client;
+  bool AwaitingFrame = false;
   bool ClosingFromForm = false;
   QCloseEvent* RequestBeingHandled = nullptr;
 };
