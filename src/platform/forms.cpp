@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -71,8 +72,11 @@ void TForm::SetFont(const TFont& Font) {
 
 void TForm::SetMenu(TMainMenu* Menu) { setMenuBar(Menu); }
 
-void TForm::SetIcon(std::string_view ResourcePath) {
-  const QIcon Icon(QString::fromUtf8(ResourcePath.data(), static_cast<qsizetype>(ResourcePath.size())));
+void TForm::SetIcon(std::string_view ResourceFolder) {
+  const QDir Folder(QString::fromUtf8(ResourceFolder.data(), static_cast<qsizetype>(ResourceFolder.size())));
+  QIcon Icon;
+  for (const QString& Name : Folder.entryList(QDir::Files))
+    Icon.addFile(Folder.filePath(Name));
   if (!Icon.availableSizes().isEmpty())
     setWindowIcon(Icon);
 }

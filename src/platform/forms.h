@@ -52,8 +52,9 @@ public:
   // keeps the desktop's own.
   void SetFont(const TFont& Font);
   void SetMenu(TMainMenu* Menu);
-  // An image among the program's resources; a missing one leaves the default.
-  void SetIcon(std::string_view ResourcePath);
+  // The images in a folder of the program's resources, one for each size;
+  // with none there the default stays.
+  void SetIcon(std::string_view ResourceFolder);
   // Centres the whole window, frame included, on the screen's available area.
   void CenterOnScreen();
 
