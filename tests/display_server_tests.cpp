@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr int Patience = 15000;
@@ -22,9 +24,12 @@ TEST(DisplayServerTest, OnX11ItRunsQuietlyAndEndsByTheWindowManagersRequest) {
   EXPECT_EQ(Program.StandardError(), "");
 }
 
-TEST(DisplayServerTest, OnWaylandItRunsQuietlyAndEndsWithoutACrashWhenTheCompositorGoes) {
+// At output scale 1, and at 2 as on a screen of twice the density.
+class WaylandTest : public testing::TestWithParam<int> {};
+
+TEST_P(WaylandTest, ItRunsQuietlyAndEndsWithoutACrashWhenTheCompositorGoes) {
   TRuntimeDir Runtime;
-  TWeston Compositor(Runtime.Path(), "brikolo-test");
+  TWeston Compositor(Runtime.Path(), "brikolo-test", GetParam());
   TProgram Program(BRIKOLO_PROGRAM, {"XDG_RUNTIME_DIR=" + Runtime.Path(), "WAYLAND_DISPLAY=brikolo-test",
                                      "QT_QPA_PLATFORM=wayland"});
   SleepMs(3000);
@@ -36,5 +41,10 @@ TEST(DisplayServerTest, OnWaylandItRunsQuietlyAndEndsWithoutACrashWhenTheComposi
   // The toolkit ends the program itself when its compositor has gone.
   EXPECT_TRUE(*Status == 0 || *Status == 1) << "status " << *Status << ": " << Program.StandardError();
 }
+
+INSTANTIATE_TEST_SUITE_P(OutputScales, WaylandTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& Info) {
+                           return "Scale" + std::to_string(Info.param);
+                         });
 
 } // namespace
