@@ -4,7 +4,10 @@
 #include "platform/display.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,16 @@ void SetToolkitEnvironment() {
     const double Factor = std::max(1.0, std::round(std::atof(Asked)));
     setenv("QT_SCALE_FACTOR", std::to_string(static_cast<int>(Factor)).c_str(), 1);
   }
+  // Where the compositor leaves the title bar to the program, Qt draws it
+  // with a plug-in. Its default one offers maximise for every window, and from
+  // Qt 6.8 on a maximised window takes the compositor's size even when its
+  // own is fixed. The plug-in Qt ships from 6.8 on shows the buttons the
+  // desktop's layout names (GNOME's: close alone) and none where no layout is
+  // published: a missing button rather than a wrong size.
+  const QString Decoration = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                             QStringLiteral("/wayland-decoration-client/libadwaita.so");
+  if (QFileInfo::exists(Decoration))
+    setenv("QT_WAYLAND_DECORATION", "adwaita", 0);
 }
 
 TApplication::TApplication() = default;
