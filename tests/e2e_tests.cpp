@@ -364,29 +364,41 @@ INSTANTIATE_TEST_SUITE_P(
                     TDesktop{"Dpi192UnderMetacity", 192, true, "1280x1024", nullptr, 2}),
     [](const testing::TestParamInfo<TDesktop>& Info) { return std::string(Info.param.Name); });
 
-class TooTallTest : public EndToEndTest {
+class TooTallTest : public EndToEndTest, public testing::WithParamInterface<TDesktop> {
 protected:
-  TooTallTest() : EndToEndTest(TDesktop{"TooTall", 192, true, "1280x800", nullptr, 2}) {}
+  TooTallTest() : EndToEndTest(GetParam()) {}
 };
 
-// At 2x the framed window is taller than a 1280 x 800 screen: its title bar
-// and menu stay on the screen, at the top, and it is centred across.
-TEST_F(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
+// At 2x the window is taller than a 1280 x 800 screen: its title bar and
+// menu stay on the screen, at the top, and it is centred across.
+TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
   ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
   const TArea Area = Window.WorkArea();
+  const bool Managed = GetParam().Managed;
+  auto Placed = [&](const TArea& Frame) {
+    return Frame.Top == Area.Top && (!Managed || Frame.Height > Window.Height()) &&
+           Centred(Frame.Left, Frame.Width, Area.Left, Area.Width);
+  };
   const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
   TArea Frame = Window.Frame();
-  while (!(Frame.Top == Area.Top && Frame.Height > Window.Height() &&
-           Centred(Frame.Left, Frame.Width, Area.Left, Area.Width)) &&
-         std::chrono::steady_clock::now() < End) {
+  while (!Placed(Frame) && std::chrono::steady_clock::now() < End) {
     SleepMs(20);
     Frame = Window.Frame();
   }
-  EXPECT_GT(Frame.Height, Area.Height) << "the case: a frame taller than the work area";
-  EXPECT_EQ(Frame.Top, Area.Top) << "frame " << Describe(Frame) << " on " << Describe(Area);
-  EXPECT_TRUE(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width)) << Describe(Frame);
-  Window.ManagerClose();
-  ExpectExit("the manager's close");
+  EXPECT_GT(Frame.Height, Area.Height) << "the case: a window taller than the work area";
+  EXPECT_TRUE(Placed(Frame)) << "frame " << Describe(Frame) << " on " << Describe(Area);
+  if (Managed)
+    Window.ManagerClose();
+  else
+    Window.RequestClose();
+  ExpectExit("a close request");
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TooTallTest,
+                         testing::Values(TDesktop{"Dpi192", 192, false, "1280x800", nullptr, 2},
+                                         TDesktop{"Dpi192UnderMetacity", 192, true, "1280x800", nullptr, 2}),
+                         [](const testing::TestParamInfo<TDesktop>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 } // namespace
