@@ -134,7 +134,7 @@ bool TForm::event(QEvent* Event) {
   }
   const bool Placed = QMainWindow::event(Event);
   // A window manager reparents the window into its frame, which moves it.
-  if (AwaitingFrame && Event->type() == QEvent::Move && frameGeometry().size() != size()) {
+  if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
     AwaitingFrame = false;
     PlaceFrame();
   }

@@ -82,8 +82,9 @@ protected:
 private:
   void PlaceFrame();
 
-  QWidget* Client;
+  // Set before the client area is made: making it already sends events.
   bool AwaitingFrame = false;
+  QWidget* Client;
   bool ClosingFromForm = false;
   QCloseEvent* RequestBeingHandled = nullptr;
 };
