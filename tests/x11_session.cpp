@@ -97,6 +97,9 @@ TXServer::TXServer(int Dpi, const std::string& Size) {
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
+  // Off the test's own output: a server left behind by a crashed test would
+  // otherwise keep the test runner waiting for the end of that output.
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
   // -noreset: the server keeps its resources when its last client has gone.
   Pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", Size + "x24", "-nolisten", "tcp", "-noreset"},
@@ -280,7 +283,15 @@ struct TWindow::TImpl {
   }
 };
 
+// Windows come and go while a test looks through them: a request about one
+// that has just gone fails, and that is no fault of the test. Xlib's own
+// handler would end the process.
+namespace {
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+} // namespace
+
 TWindow::TWindow(const std::string& DisplayName) : Impl(new TImpl) {
+  XSetErrorHandler(IgnoreXError);
   for (int Try = 0; Try < 200 && Impl->Connection == nullptr; ++Try) {
     Impl->Connection = XOpenDisplay(DisplayName.c_str());
     if (Impl->Connection == nullptr)
