@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Share of one core that an untouched running game uses, beside the same game
-# built with a busy-polling loop (the baseline), both on a private Xvfb in one run.
+# built with a busy-polling loop (the baseline), both on a private Xvfb in one
+# run; then the game on a desktop of twice the density, beside it at 1x.
 set -euo pipefail
 build=${1:?usage: idle.sh BUILD_DIR [SECONDS]}
 seconds=${2:-10}
@@ -8,7 +9,8 @@ seconds=${2:-10}
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# -noreset: the server keeps the Xft.dpi resource set below between runs.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") XDG_RUNTIME_DIR=$work/runtime
 
@@ -35,3 +37,10 @@ ratio=$(awk -v g="$game" -v b="$busy" 'BEGIN { printf "%.3g", (b > 0 ? g / b : 0
 # One line of the benchmark table: figure, value, unit, baseline, ratio, goal.
 printf 'share of one core, untouched game for %s s\t%s\t%%\t%s\t%s\t<= 1 %%, <= 0.01x busy polling\n' \
   "$seconds" "$game" "$busy" "$ratio"
+
+# Xft.dpi 192, as a desktop at 200 % sets it: the window is drawn at 2x.
+echo 'Xft.dpi: 192' | xrdb -merge
+dense=$(core_share "$build/brikolo")
+ratio=$(awk -v d="$dense" -v g="$game" 'BEGIN { printf "%.3g", (g > 0 ? d / g : 0) }')
+printf 'share of one core, untouched game at 2x for %s s\t%s\t%%\t%s\t%s\tbeside 1x\n' \
+  "$seconds" "$dense" "$game" "$ratio"

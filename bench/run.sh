@@ -16,6 +16,7 @@ rows=$build/bench.tsv
       printf "%s, time per call\t%.1f\t%s\t\t\t\n", name, $4, $5 }' >>"$rows"
 bench/idle.sh "$build" 10 >>"$rows"
 "$build/bench/window_bench" 2>/dev/null >>"$rows"
+"$build/bench/window_bench" 2x 2>/dev/null >>"$rows"
 "$build/bench/session_bench" "$build/brikolo" "$build/bench/empty_window" 2>/dev/null >>"$rows"
 
 awk -F'\t' 'BEGIN { printf "%-66s %12s %-11s %12s %8s  %s\n", "figure", "value", "unit", "baseline", "ratio", "goal" }

@@ -1,7 +1,8 @@
 // Whole-process figures of the real program on a private Xvfb: start-up time
 // and peak memory beside an empty Qt window, the drop interval seen on
-// screen, the latency from a key press to the moved piece's pixels, and the
-// time from a close request to the process's exit.
+// screen, the latency from a key press to the moved piece's pixels (at 1x,
+// and at 2x beside it), and the time from a close request to the process's
+// exit.
 //
 // Usage: session_bench PROGRAM EMPTY_WINDOW
 #include "report.h"
@@ -69,11 +70,11 @@ TStart StartAndClose(const TXServer& Server, const std::string& Program) {
 // The field's cells, read from a capture of the client area's field.
 constexpr int FieldLeft = 6, FieldTop = 6, FieldWidth = 203, FieldHeight = 403;
 
-std::vector<bool> Cells(const TPixels& Field) {
+std::vector<bool> Cells(const TPixels& Field, int Scale = 1) {
   std::vector<bool> On;
   for (int Row = 0; Row < 20; ++Row)
     for (int Col = 0; Col < 10; ++Col)
-      On.push_back(Field.At(Col * 20 + 11, Row * 20 + 11) != 0);
+      On.push_back(Field.At((Col * 20 + 11) * Scale, (Row * 20 + 11) * Scale) != 0);
   return On;
 }
 
@@ -84,42 +85,60 @@ int TopRow(const std::vector<bool>& On) {
   return -1;
 }
 
-void InPlay(const TXServer& Server, const std::string& Program) {
-  TProgram Process(Program, Server.Name());
-  TWindow Window(Server.Name());
-  if (!Window.Find("Brikolo", 20000))
-    return;
-  const int ClientTop = Window.Height() - 416;
-  auto Field = [&] {
-    return Cells(Window.Capture(FieldLeft, ClientTop + FieldTop, FieldWidth, FieldHeight));
-  };
-
-  // Input latency: left and right in turn while the first piece falls. Only
-  // the pixel row through the centres of the piece's top cells is polled, so
-  // that reading the screen costs little beside what is measured.
+struct TLatency {
   std::vector<double> Latency, Reading;
+};
+
+// Left and right in turn while the first piece falls, on a window drawn at
+// Scale device pixels to a logical pixel. Only the pixel row through the
+// centres of the piece's top cells is polled, so that reading the screen costs
+// little beside what is measured.
+TLatency KeyLatency(TWindow& Window, int Scale) {
+  const int ClientTop = Window.Height() - 416 * Scale;
+  auto Field = [&] {
+    return Cells(Window.Capture(FieldLeft * Scale, ClientTop + FieldTop * Scale, FieldWidth * Scale,
+                                FieldHeight * Scale),
+                 Scale);
+  };
+  TLatency Result;
   const auto Deadline = TClockType::now() + std::chrono::seconds(20);
   while (TopRow(Field()) < 0 && TClockType::now() < Deadline)
     SleepMs(2);
   for (int Press = 0; Press < 100 && TClockType::now() < Deadline; ++Press) {
     const int Row = std::max(0, TopRow(Field()));
     auto Line = [&] {
-      return Window.Capture(FieldLeft, ClientTop + FieldTop + Row * 20 + 11, FieldWidth, 1).Rgb;
+      return Window
+          .Capture(FieldLeft * Scale, ClientTop + (FieldTop + Row * 20 + 11) * Scale, FieldWidth * Scale, 1)
+          .Rgb;
     };
     const auto Read = TClockType::now();
     const std::vector<std::uint32_t> Before = Line();
-    Reading.push_back(MsSince(Read));
+    Result.Reading.push_back(MsSince(Read));
     const auto Sent = TClockType::now();
     Window.Key(Press % 2 == 0 ? "Left" : "Right");
     while (Line() == Before && MsSince(Sent) < 1000) {
     }
-    Latency.push_back(MsSince(Sent));
+    Result.Latency.push_back(MsSince(Sent));
     SleepMs(3);
   }
-  Report("key press to moved piece on screen, median of " + std::to_string(Latency.size()), Median(Latency),
-         "ms", Median(Reading), "<= 5 ms (baseline: one read of the screen)");
-  Report("key press to moved piece on screen, 99th percentile", Percentile(Latency, 0.99), "ms", -1,
+  return Result;
+}
+
+// Returns the key latency at 1x, the baseline of the same figure at 2x.
+TLatency InPlay(const TXServer& Server, const std::string& Program) {
+  TProgram Process(Program, Server.Name());
+  TWindow Window(Server.Name());
+  if (!Window.Find("Brikolo", 20000))
+    return {};
+  const TLatency Keys = KeyLatency(Window, 1);
+  Report("key press to moved piece on screen, median of " + std::to_string(Keys.Latency.size()),
+         Median(Keys.Latency), "ms", Median(Keys.Reading), "<= 5 ms (baseline: one read of the screen)");
+  Report("key press to moved piece on screen, 99th percentile", Percentile(Keys.Latency, 0.99), "ms", -1,
          "<= 16 ms");
+  const int ClientTop = Window.Height() - 416;
+  auto Field = [&] {
+    return Cells(Window.Capture(FieldLeft, ClientTop + FieldTop, FieldWidth, FieldHeight));
+  };
 
   // Drop intervals as the screen shows them: the top row of the falling piece.
   std::vector<double> Intervals;
@@ -140,6 +159,22 @@ void InPlay(const TXServer& Server, const std::string& Program) {
     Intervals.erase(Intervals.begin()); // the first started at an unknown time
   Report("drop interval on screen, median of " + std::to_string(Intervals.size()), Median(Intervals), "ms",
          401, "401 ms due");
+  return Keys;
+}
+
+// The same key presses on a desktop of twice the density (Xft.dpi 192), where
+// the window is drawn at 2x, beside the figures at 1x.
+void InPlayAtTwice(const std::string& Program, const TLatency& Single) {
+  const TXServer Dense(192, "1280x1024");
+  TProgram Process(Program, Dense.Name());
+  TWindow Window(Dense.Name());
+  if (!Window.Find("Brikolo", 20000))
+    return;
+  const TLatency Keys = KeyLatency(Window, 2);
+  Report("key press to moved piece on screen at 2x, median of " + std::to_string(Keys.Latency.size()),
+         Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");
+  Report("key press to moved piece on screen at 2x, 99th percentile", Percentile(Keys.Latency, 0.99), "ms",
+         Percentile(Single.Latency, 0.99), "beside 1x");
 }
 
 } // namespace
@@ -165,6 +200,7 @@ int main(int argc, char** argv) {
   Report("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
          "<= 1.10x empty window");
   Report("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
-  InPlay(Server, argv[1]);
+  const TLatency Single = InPlay(Server, argv[1]);
+  InPlayAtTwice(argv[1], Single);
   return 0;
 }

@@ -1,5 +1,5 @@
 // In-process figures of the real window on Qt's offscreen platform: what a
-// repaint covers, what the paint handlers allocate, how punctual the drops
+// repaint covers, what the paint handlers allocate (at 1x, and at 2x), how punctual the drops
 // are on the real clock, and whether storms of restarts and keys leave memory
 // behind.
 #include "report.h"
@@ -91,7 +91,7 @@ void Settle() {
     QApplication::processEvents();
 }
 
-void RepaintCost() {
+void RepaintCost(const std::string& Suffix) {
   TBenchBoard* Board = nullptr;
   Application.CreateForm(Board);
   Board->GameOver = true; // the loop leaves at once: the steps are driven here
@@ -120,7 +120,7 @@ void RepaintCost() {
   Board->PieceRow = 8;
   Board->PieceCol = 4;
   Board->NextColor = 2;
-  Report("pixels repainted per move", Painted([&] { Board->MovePiece(pmLeft); }), "px", Whole);
+  Report("pixels repainted per move" + Suffix, Painted([&] { Board->MovePiece(pmLeft); }), "px", Whole);
   // A landing: the refused drop, the clearing, the spawn and the preview.
   auto Landing = [&] {
     const TShapeCells& Cells = Shapes[Board->CurShape][Board->CurRotation];
@@ -134,15 +134,16 @@ void RepaintCost() {
       Board->Land(Random);
     });
   };
-  Report("pixels repainted per landing, no rows", Landing(), "px", Whole);
+  Report("pixels repainted per landing, no rows" + Suffix, Landing(), "px", Whole);
   for (std::int32_t Col = 1; Col < ColCount; ++Col)
     Board->Board(19, Col) = 3;
   Board->CurShape = 0;
   Board->CurRotation = 0;
   Board->PieceRow = 10;
   Board->PieceCol = 0;
-  Report("pixels repainted per landing, one row", Landing(), "px", Whole);
-  Report("pixels repainted per preview change", Painted([&] { Board->InvalidatePreview(); }), "px", Whole);
+  Report("pixels repainted per landing, one row" + Suffix, Landing(), "px", Whole);
+  Report("pixels repainted per preview change" + Suffix, Painted([&] { Board->InvalidatePreview(); }), "px",
+         Whole);
 
   for (std::int32_t Row = 0; Row < RowCount; ++Row)
     for (std::int32_t Col = 0; Col < ColCount; ++Col)
@@ -154,8 +155,8 @@ void RepaintCost() {
     Board->PB1->Repaint();
     Board->PB2->Repaint();
   }
-  Report("heap allocations in paint handlers, 200 paints of a full field", static_cast<double>(Allocations),
-         "allocations", -1, "0");
+  Report("heap allocations in paint handlers, 200 paints of a full field" + Suffix,
+         static_cast<double>(Allocations), "allocations", -1, "0");
 }
 
 // The real clock, watched: the game is stopped once enough drops have come.
@@ -241,15 +242,22 @@ void Storms() {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // With "2x" the window is drawn at twice the size and only the paint
+  // figures are taken: the areas stay logical, the allocations none.
+  const bool Twice = argc > 1 && std::string(argv[1]) == "2x";
+  if (Twice)
+    setenv("QT_SCALE_FACTOR", "2", 1);
   char RuntimeDir[] = "/tmp/brikolo-bench-XXXXXX";
   if (mkdtemp(RuntimeDir) != nullptr)
     setenv("XDG_RUNTIME_DIR", RuntimeDir, 1);
   Application.Initialize();
-  RepaintCost();
-  DropPunctuality();
-  Storms();
+  RepaintCost(Twice ? " at 2x" : "");
+  if (!Twice) {
+    DropPunctuality();
+    Storms();
+  }
   Application.Shutdown();
   rmdir(RuntimeDir);
   return 0;

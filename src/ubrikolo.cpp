@@ -50,7 +50,7 @@ TGBoard::TGBoard() : TGame(static_cast<TDisplayOutputs&>(*this)) {
   SetFixedClientSize(373, 416);
   SetColor(FormGrey);
   SetFont(TFont{"Verdana", 12, true, clBlack});
-  SetIcon(":/brikolo/brikolo-64.png");
+  SetIcon(":/brikolo");
   CreateControls();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender) { FormClose(Sender); };

@@ -32,9 +32,12 @@ TEST(DisplayServerTest, OnX11ItRunsQuietlyAndEndsByTheWindowManagersRequest) {
   EXPECT_EQ(Program.StandardError(), "");
 }
 
-TEST(DisplayServerTest, OnWaylandItRunsQuietlyAndEndsWithoutACrashWhenTheCompositorGoes) {
+// At output scale 1, and at 2 as on a screen of twice the density.
+class WaylandTest : public testing::TestWithParam<int> {};
+
+TEST_P(WaylandTest, ItRunsQuietlyAndEndsWithoutACrashWhenTheCompositorGoes) {
   TRuntimeDir Runtime;
-  TWeston Compositor(Runtime.Path(), "brikolo-test");
+  TWeston Compositor(Runtime.Path(), "brikolo-test", GetParam());
   TProgram Program(ProgramUnderTest(), {"XDG_RUNTIME_DIR=" + Runtime.Path(), "WAYLAND_DISPLAY=brikolo-test",
                                         "QT_QPA_PLATFORM=wayland"});
   SleepMs(3000);
@@ -60,5 +63,10 @@ TEST(DisplayServerTest, WithOnlyAWaylandDisplayNamedItStartsOnWayland) {
   EXPECT_FALSE(Program.WaitForExit(0).has_value()) << "the game keeps running: " << Program.StandardError();
   EXPECT_EQ(Program.StandardError(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(OutputScales, WaylandTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& Info) {
+                           return "Scale" + std::to_string(Info.param);
+                         });
 
 } // namespace

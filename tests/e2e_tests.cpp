@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -42,11 +46,33 @@ std::vector<TPose> PosesOf(const TCells& Cells) {
   return Poses;
 }
 
+// The desktop the program starts on.
+struct TDesktop {
+  const char* Name = "Plain";
+  int Dpi = 0; // the Xft.dpi resource; none where 0
+  bool Managed = false;
+  const char* ScreenSize = "800x600";
+  const char* Variable = nullptr; // one more variable in the program's environment
+  int Scale = 1;                  // device pixels to a logical pixel, as the program should draw
+  friend void PrintTo(const TDesktop& D, std::ostream* Out) { *Out << D.Name; }
+};
+
+std::vector<std::string> ProgramEnvironment(const TXServer& Server, const TDesktop& Desktop) {
+  std::vector<std::string> Environment{"DISPLAY=" + Server.Name()};
+  if (Desktop.Variable != nullptr)
+    Environment.emplace_back(Desktop.Variable);
+  return Environment;
+}
+
 class EndToEndTest : public testing::Test {
 protected:
-  EndToEndTest() : Program(BRIKOLO_PROGRAM, Server.Name()), Window(Server.Name()) {}
+  explicit EndToEndTest(const TDesktop& Desktop = TDesktop{})
+      : Server(Desktop.Dpi, Desktop.ScreenSize),
+        Manager(Desktop.Managed ? std::make_unique<TWindowManager>(Server.Name()) : nullptr),
+        Program(BRIKOLO_PROGRAM, ProgramEnvironment(Server, Desktop)), Window(Server.Name()),
+        Scale(Desktop.Scale) {}
 
-  TScreen Capture() { return TScreen(Window.Capture()); }
+  TScreen Capture() { return TScreen(Window.Capture(), Scale); }
 
   // Captures until Wanted holds, at most Patience ms; returns the last capture.
   TScreen WaitFor(const std::function<bool(const TScreen&)>& Wanted, const char* What) {
@@ -97,8 +123,10 @@ protected:
   }
 
   TXServer Server;
+  std::unique_ptr<TWindowManager> Manager;
   TProgram Program;
   TWindow Window;
+  int Scale;
 };
 
 bool EnteringOnly(const TCells& Cells) {
@@ -209,5 +237,168 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   Window.Click(Items[0], Capture().MenuBarMiddle());
   ExpectExit("\"Ende\"");
 }
+
+// Centred within a pixel: the middles, doubled, differ by at most two.
+bool Centred(int Start, int Length, int AreaStart, int AreaLength) {
+  return std::abs(2 * Start + Length - (2 * AreaStart + AreaLength)) <= 2;
+}
+
+std::string Describe(const TArea& A) {
+  return std::to_string(A.Width) + "x" + std::to_string(A.Height) + " at " + std::to_string(A.Left) + "," +
+         std::to_string(A.Top);
+}
+
+class DesktopTest : public EndToEndTest, public testing::WithParamInterface<TDesktop> {
+protected:
+  DesktopTest() : EndToEndTest(GetParam()) {}
+
+  // Waits until the whole window, frame included, is centred on the work area.
+  void ExpectCentred() {
+    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+    TArea Frame = Window.Frame(), Area = Window.WorkArea();
+    while (!(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
+             Centred(Frame.Top, Frame.Height, Area.Top, Area.Height)) &&
+           std::chrono::steady_clock::now() < End) {
+      SleepMs(20);
+      Frame = Window.Frame();
+    }
+    EXPECT_TRUE(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
+                Centred(Frame.Top, Frame.Height, Area.Top, Area.Height))
+        << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
+  }
+
+  // The leftmost device column of the field's interior that shows a block.
+  int PieceLeft(const TScreen& S) const {
+    for (int x = (FieldLeft + 1) * Scale; x < (FieldLeft + 202) * Scale; ++x)
+      for (int y = (FieldTop + 1) * Scale; y < (FieldTop + 402) * Scale; y += Scale)
+        if (S.Device(x, y) != 0x000000)
+          return x;
+    return -1;
+  }
+};
+
+// The field and the next-piece box, in logical pixels.
+constexpr TArea FieldBox{FieldLeft, FieldTop, 203, 403}, PreviewBox{256, 30, 67, 67};
+constexpr std::uint32_t Highlight = 0xFFFFFF, Shadow = 0xA0A0A0, DarkShadow = 0x696969, Light = 0xE3E3E3;
+
+TEST_P(DesktopTest, TheGameIsDrawnAtTheDesktopsWholeScaleCentredAndPlayable) {
+  Start();
+  const TScreen First = Capture();
+  ASSERT_EQ(Window.Width(), 373 * Scale) << "the client area's width";
+  EXPECT_GT(First.MenuBarHeight(), 0) << "the menu bar above a client area " << 416 * Scale << " high";
+  ExpectCentred();
+  if (GetParam().Managed) {
+    EXPECT_GT(Window.Frame().Height, Window.Height()) << "the manager gives the window a title bar";
+    const std::vector<std::string> Actions = Window.AllowedActions();
+    auto Offered = [&](const char* Action) {
+      return std::find(Actions.begin(), Actions.end(), Action) != Actions.end();
+    };
+    EXPECT_TRUE(Offered("_NET_WM_ACTION_MOVE") && Offered("_NET_WM_ACTION_CLOSE"));
+    for (const char* Refused :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+          "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_FULLSCREEN"})
+      EXPECT_FALSE(Offered(Refused)) << Refused;
+  }
+
+  const TScreen Shown = WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece");
+  // Every logical pixel of the field and the preview is one colour over its
+  // square of device pixels: nothing is smeared between two.
+  int Smeared = 0;
+  for (const TArea& Box : {FieldBox, PreviewBox})
+    for (int y = Box.Top; y < Box.Top + Box.Height; ++y)
+      for (int x = Box.Left; x < Box.Left + Box.Width; ++x)
+        for (int dy = 0; dy < Scale; ++dy)
+          for (int dx = 0; dx < Scale; ++dx)
+            Smeared += Shown.Device(x * Scale + dx, y * Scale + dy) != Shown.At(x, y) ? 1 : 0;
+  EXPECT_EQ(Smeared, 0) << "device pixels that differ from their logical pixel";
+
+  // The bump edges: the top-left cell's left side and its row's last cell's
+  // right side, read across the cell's middle, each line Scale pixels wide.
+  const TCells Piece = Shown.Occupied();
+  const TCell TopLeft = *Piece.begin();
+  const TCell RowEnd = *std::prev(Piece.lower_bound({TopLeft.first + 1, 0}));
+  const int Middle = (FieldTop + TopLeft.first * Pitch + 11) * Scale;
+  const int Left = (FieldLeft + TopLeft.second * Pitch + 1) * Scale;
+  const int Right = (FieldLeft + RowEnd.second * Pitch + 21) * Scale;
+  for (int d = 0; d < Scale; ++d) {
+    EXPECT_EQ(Shown.Device(Left + d, Middle), Highlight) << d;
+    EXPECT_EQ(Shown.Device(Left + Scale + d, Middle), Shadow) << d;
+    EXPECT_EQ(Shown.Device(Right + d, Middle), DarkShadow) << d;
+    EXPECT_EQ(Shown.Device(Right - Scale + d, Middle), Light) << d;
+  }
+  EXPECT_NE(Shown.Device(Left + 2 * Scale, Middle), Shadow) << "the block's fill follows the edge";
+
+  // A column is 20 logical pixels: Scale times that on the screen.
+  const int Before = PieceLeft(Shown);
+  Window.Key("Left");
+  const int Moved =
+      PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Before; }, "a move left"));
+  EXPECT_EQ(Moved, Before - Pitch * Scale);
+  Window.Key("Right");
+  EXPECT_EQ(PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Moved; }, "a move right")),
+            Before);
+
+  TCells Now = Capture().Occupied();
+  for (int Row = 0; Row < RowCount && !HasFailure() && !Now.empty() && MinRow(Now) < 5; ++Row)
+    Now = KeyAndExpect("Down", {Shifted(Now, 1, 0)}, "a move down");
+  Restart();
+  WaitFor([](const TScreen& S) { return EnteringOnly(S.Occupied()); }, "an empty field after \"Neustart\"");
+  WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the new game's piece");
+
+  if (GetParam().Managed)
+    Window.ManagerClose();
+  else
+    Window.RequestClose();
+  ExpectExit(GetParam().Managed ? "the manager's close" : "WM_DELETE_WINDOW");
+}
+
+// 120 dpi is a factor of 1.25 and rounds to 1; 144 dpi, 1.5, rounds to 2.
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopTest,
+    testing::Values(TDesktop{"Dpi96", 96, false, "1280x1024", nullptr, 1},
+                    TDesktop{"Dpi120", 120, false, "1280x1024", nullptr, 1},
+                    TDesktop{"Dpi144", 144, false, "1280x1024", nullptr, 2},
+                    TDesktop{"Dpi192", 192, false, "1280x1024", nullptr, 2},
+                    TDesktop{"ScaleFactor1_5", 0, false, "1280x1024", "QT_SCALE_FACTOR=1.5", 2},
+                    TDesktop{"Dpi96UnderMetacity", 96, true, "1280x1024", nullptr, 1},
+                    TDesktop{"Dpi192UnderMetacity", 192, true, "1280x1024", nullptr, 2}),
+    [](const testing::TestParamInfo<TDesktop>& Info) { return std::string(Info.param.Name); });
+
+class TooTallTest : public EndToEndTest, public testing::WithParamInterface<TDesktop> {
+protected:
+  TooTallTest() : EndToEndTest(GetParam()) {}
+};
+
+// At 2x the window is taller than a 1280 x 800 screen: its title bar and
+// menu stay on the screen, at the top, and it is centred across.
+TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
+  ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
+  const TArea Area = Window.WorkArea();
+  const bool Managed = GetParam().Managed;
+  auto Placed = [&](const TArea& Frame) {
+    return Frame.Top == Area.Top && (!Managed || Frame.Height > Window.Height()) &&
+           Centred(Frame.Left, Frame.Width, Area.Left, Area.Width);
+  };
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+  TArea Frame = Window.Frame();
+  while (!Placed(Frame) && std::chrono::steady_clock::now() < End) {
+    SleepMs(20);
+    Frame = Window.Frame();
+  }
+  EXPECT_GT(Frame.Height, Area.Height) << "the case: a window taller than the work area";
+  EXPECT_TRUE(Placed(Frame)) << "frame " << Describe(Frame) << " on " << Describe(Area);
+  if (Managed)
+    Window.ManagerClose();
+  else
+    Window.RequestClose();
+  ExpectExit("a close request");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TooTallTest,
+                         testing::Values(TDesktop{"Dpi192", 192, false, "1280x800", nullptr, 2},
+                                         TDesktop{"Dpi192UnderMetacity", 192, true, "1280x800", nullptr, 2}),
+                         [](const testing::TestParamInfo<TDesktop>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 } // namespace

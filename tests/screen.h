@@ -1,5 +1,6 @@
 // Reading the game's window from its pixels: the field's cells, the labels'
-// pictures, the menu bar's captions. Coordinates are the client area's.
+// pictures, the menu bar's captions. Coordinates are the client area's, in
+// logical pixels; at scale N each is read at the top-left of its N x N square.
 #pragma once
 
 #include "game/game.h"
@@ -15,9 +16,6 @@ inline constexpr int ClientHeight = 416;
 inline constexpr int FieldLeft = 6, FieldTop = 6, Pitch = 20;
 inline constexpr int Patience = 15000; // ms: the machines are shared and may be loaded
 
-struct TArea {
-  int Left, Top, Width, Height;
-};
 inline constexpr TArea ScoreLabel{248, 136, 87, 20}, RowsLabel{248, 187, 87, 20},
     LevelLabel{248, 240, 87, 20};
 inline constexpr TArea NoticeLabel{257, 283, 90, 16};
@@ -43,10 +41,13 @@ inline int MaxRow(const TCells& C) { return C.rbegin()->first; }
 
 class TScreen {
 public:
-  explicit TScreen(TPixels P) : P(std::move(P)), Top(this->P.Height - ClientHeight) {}
+  explicit TScreen(TPixels P, int Scale = 1)
+      : P(std::move(P)), Scale(Scale), Top(this->P.Height - ClientHeight * Scale) {}
 
-  bool Valid() const { return P.Width >= 373 && Top >= 0; }
-  std::uint32_t At(int X, int Y) const { return P.At(X, Top + Y); } // client coordinates
+  bool Valid() const { return P.Width >= 373 * Scale && Top >= 0; }
+  std::uint32_t At(int X, int Y) const { return P.At(X * Scale, Top + Y * Scale); } // client coordinates
+  // A device pixel, in the client area's device coordinates.
+  std::uint32_t Device(int X, int Y) const { return P.At(X, Top + Y); }
 
   TCells Occupied() const {
     TCells Cells;
@@ -73,7 +74,8 @@ public:
         return true;
     return false;
   }
-  // The horizontal middles of the menu bar's captions, left to right.
+  // The horizontal middles of the menu bar's captions, left to right, in
+  // window coordinates.
   std::vector<int> MenuItems() const {
     std::vector<int> Middles;
     int Start = -1, LastDark = -10;
@@ -95,8 +97,10 @@ public:
     return Middles;
   }
   int MenuBarMiddle() const { return Top / 2; }
+  int MenuBarHeight() const { return Top; }
 
 private:
   TPixels P;
+  int Scale;
   int Top;
 };

@@ -2,10 +2,12 @@
 #include "board_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -325,6 +327,18 @@ TEST_F(ShownWindowTest, ARowRemovalRepaintsTheWholeFieldAndTheSpawnThePreview) {
   EXPECT_EQ(RepaintedAfter([&] { Board->ClearFullRows(); }), (std::vector<QRect>{QRect(6, 6, 203, 403)}));
   EXPECT_EQ(RepaintedAfter([&] { Board->InvalidatePreview(); }),
             (std::vector<QRect>{QRect(256, 30, 67, 67)}));
+}
+
+TEST_F(WindowTest, TheWindowIconCarriesEverySizeOfTheIconTheme) {
+  QList<QSize> Theme;
+  for (const QString& Name : QDir(QStringLiteral(BRIKOLO_ICON_DIR)).entryList({QStringLiteral("*.png")}))
+    Theme.push_back(QImage(QStringLiteral(BRIKOLO_ICON_DIR "/") + Name).size());
+  QList<QSize> Carried = Board->windowIcon().availableSizes();
+  auto ByWidth = [](const QSize& A, const QSize& B) { return A.width() < B.width(); };
+  std::sort(Theme.begin(), Theme.end(), ByWidth);
+  std::sort(Carried.begin(), Carried.end(), ByWidth);
+  EXPECT_EQ(Theme.size(), 8) << "16 to 256 pixels";
+  EXPECT_EQ(Carried, Theme);
 }
 
 TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {

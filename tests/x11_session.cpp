@@ -58,17 +58,51 @@ std::vector<std::string> CleanEnvironment() {
   return Result;
 }
 
+// The desktop's resources, where Qt and the toolkits read Xft.dpi: the
+// RESOURCE_MANAGER property of the root window, as xrdb sets it.
+void SetDpi(const std::string& DisplayName, int Dpi) {
+  Display* Connection = XOpenDisplay(DisplayName.c_str());
+  if (Connection == nullptr)
+    throw std::runtime_error("cannot open display " + DisplayName);
+  const std::string Resources = "Xft.dpi:\t" + std::to_string(Dpi) + "\n";
+  XChangeProperty(Connection, DefaultRootWindow(Connection), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(Resources.data()),
+                  static_cast<int>(Resources.size()));
+  XCloseDisplay(Connection);
+}
+
+// A property of 32-bit items; empty where the window has none.
+std::vector<long> LongProperty(Display* Connection, Window W, const char* Name, Atom Type) {
+  Atom ActualType = 0;
+  int Format = 0;
+  unsigned long Count = 0, Left = 0;
+  unsigned char* Data = nullptr;
+  std::vector<long> Result;
+  if (XGetWindowProperty(Connection, W, XInternAtom(Connection, Name, False), 0, 1024, False, Type,
+                         &ActualType, &Format, &Count, &Left, &Data) == Success &&
+      Data != nullptr) {
+    if (Format == 32)
+      Result.assign(reinterpret_cast<const long*>(Data), reinterpret_cast<const long*>(Data) + Count);
+    XFree(Data);
+  }
+  return Result;
+}
+
 } // namespace
 
-TXServer::TXServer() {
+TXServer::TXServer(int Dpi, const std::string& Size) {
   int Pipe[2];
   if (pipe(Pipe) != 0)
     throw std::runtime_error("pipe");
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 3);
+  // Off the test's own output: a server left behind by a crashed test would
+  // otherwise keep the test runner waiting for the end of that output.
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  Pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"},
+  // -noreset: the server keeps its resources when its last client has gone.
+  Pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", Size + "x24", "-nolisten", "tcp", "-noreset"},
               CleanEnvironment(), &Actions);
   posix_spawn_file_actions_destroy(&Actions);
   close(Pipe[1]);
@@ -81,6 +115,8 @@ TXServer::TXServer() {
   if (Number.empty())
     throw std::runtime_error("Xvfb did not start");
   DisplayName = ":" + Number;
+  if (Dpi > 0)
+    SetDpi(DisplayName, Dpi);
 }
 
 TXServer::~TXServer() {
@@ -88,6 +124,35 @@ TXServer::~TXServer() {
     kill(Pid, SIGTERM);
     waitpid(Pid, nullptr, 0);
   }
+}
+
+TWindowManager::TWindowManager(const std::string& DisplayName) {
+  std::vector<std::string> Environment = CleanEnvironment();
+  Environment.push_back("DISPLAY=" + DisplayName);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  Pid = Spawn({"metacity"}, Environment, &Actions);
+  posix_spawn_file_actions_destroy(&Actions);
+  // A manager announces itself on the root window once it manages the screen.
+  Display* Connection = XOpenDisplay(DisplayName.c_str());
+  bool Ready = false;
+  for (int Try = 0; Connection != nullptr && Try < 400 && !Ready; ++Try) {
+    Ready = !LongProperty(Connection, DefaultRootWindow(Connection), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                 .empty();
+    if (!Ready)
+      SleepMs(25);
+  }
+  if (Connection != nullptr)
+    XCloseDisplay(Connection);
+  if (!Ready)
+    throw std::runtime_error("metacity did not start");
+}
+
+TWindowManager::~TWindowManager() {
+  kill(Pid, SIGTERM);
+  waitpid(Pid, nullptr, 0);
 }
 
 TRuntimeDir::TRuntimeDir() {
@@ -133,15 +198,16 @@ std::string TProgram::StandardError() const {
   return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
 }
 
-TWeston::TWeston(const std::string& RuntimeDir, const std::string& Socket) {
+TWeston::TWeston(const std::string& RuntimeDir, const std::string& Socket, int Scale) {
   std::vector<std::string> Environment = CleanEnvironment();
   Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeDir);
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  Pid = Spawn({"weston", "--backend=headless-backend.so", "--socket=" + Socket, "--idle-time=0"}, Environment,
-              &Actions);
+  Pid = Spawn({"weston", "--backend=headless-backend.so", "--socket=" + Socket, "--idle-time=0",
+               "--scale=" + std::to_string(Scale)},
+              Environment, &Actions);
   posix_spawn_file_actions_destroy(&Actions);
   const std::string Path = RuntimeDir + "/" + Socket;
   for (int Try = 0; Try < 400 && !std::filesystem::exists(Path); ++Try)
@@ -195,17 +261,23 @@ struct TWindow::TImpl {
     return Result;
   }
 
-  Window Search(const std::string& Wanted) {
+  // Searches the top-level windows and, under a manager, those inside its frames.
+  Window Search(const std::string& Wanted, Window Under = 0, int Depth = 0) {
     Window Root = 0, Parent = 0, *Children = nullptr;
     unsigned Count = 0;
     Window Found = 0;
-    if (XQueryTree(Connection, DefaultRootWindow(Connection), &Root, &Parent, &Children, &Count) == 0)
+    if (XQueryTree(Connection, Under != 0 ? Under : DefaultRootWindow(Connection), &Root, &Parent, &Children,
+                   &Count) == 0)
       return 0;
     for (unsigned i = 0; i < Count && Found == 0; ++i) {
       XWindowAttributes Attributes;
-      if (XGetWindowAttributes(Connection, Children[i], &Attributes) != 0 &&
-          Attributes.map_state == IsViewable && Attributes.width > 300 && Title(Children[i]) == Wanted)
+      if (XGetWindowAttributes(Connection, Children[i], &Attributes) == 0 ||
+          Attributes.map_state != IsViewable)
+        continue;
+      if (Attributes.width > 300 && Title(Children[i]) == Wanted)
         Found = Children[i];
+      else if (Depth < 2)
+        Found = Search(Wanted, Children[i], Depth + 1);
     }
     if (Children != nullptr)
       XFree(Children);
@@ -213,7 +285,15 @@ struct TWindow::TImpl {
   }
 };
 
+// Windows come and go while a test looks through them: a request about one
+// that has just gone fails, and that is no fault of the test. Xlib's own
+// handler would end the process.
+namespace {
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+} // namespace
+
 TWindow::TWindow(const std::string& DisplayName) : Impl(new TImpl) {
+  XSetErrorHandler(IgnoreXError);
   for (int Try = 0; Try < 200 && Impl->Connection == nullptr; ++Try) {
     Impl->Connection = XOpenDisplay(DisplayName.c_str());
     if (Impl->Connection == nullptr)
@@ -247,6 +327,7 @@ bool TWindow::Find(const std::string& Title, int TimeoutMs, int PollMs) {
   return false;
 }
 
+int TWindow::Width() const { return Impl->Width; }
 int TWindow::Height() const { return Impl->Height; }
 
 TPixels TWindow::Capture() { return Capture(0, 0, Impl->Width, Impl->Height); }
@@ -302,5 +383,51 @@ void TWindow::RequestClose() {
   Event.xclient.data.l[0] = static_cast<long>(XInternAtom(Impl->Connection, "WM_DELETE_WINDOW", False));
   Event.xclient.data.l[1] = CurrentTime;
   XSendEvent(Impl->Connection, Impl->Target, False, NoEventMask, &Event);
+  XSync(Impl->Connection, False);
+}
+
+TArea TWindow::Frame() {
+  Display* C = Impl->Connection;
+  XWindowAttributes Attributes;
+  XGetWindowAttributes(C, Impl->Target, &Attributes);
+  int X = 0, Y = 0;
+  Window Child = 0;
+  XTranslateCoordinates(C, Impl->Target, DefaultRootWindow(C), 0, 0, &X, &Y, &Child);
+  std::vector<long> Extents = LongProperty(C, Impl->Target, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  Extents.resize(4); // left, right, top, bottom
+  return TArea{X - static_cast<int>(Extents[0]), Y - static_cast<int>(Extents[2]),
+               Attributes.width + static_cast<int>(Extents[0] + Extents[1]),
+               Attributes.height + static_cast<int>(Extents[2] + Extents[3])};
+}
+
+TArea TWindow::WorkArea() {
+  Display* C = Impl->Connection;
+  const std::vector<long> Area = LongProperty(C, DefaultRootWindow(C), "_NET_WORKAREA", XA_CARDINAL);
+  if (Area.size() >= 4)
+    return TArea{static_cast<int>(Area[0]), static_cast<int>(Area[1]), static_cast<int>(Area[2]),
+                 static_cast<int>(Area[3])};
+  return TArea{0, 0, DisplayWidth(C, DefaultScreen(C)), DisplayHeight(C, DefaultScreen(C))};
+}
+
+std::vector<std::string> TWindow::AllowedActions() {
+  std::vector<std::string> Names;
+  for (const long Action : LongProperty(Impl->Connection, Impl->Target, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+    if (char* Name = XGetAtomName(Impl->Connection, static_cast<Atom>(Action)); Name != nullptr) {
+      Names.emplace_back(Name);
+      XFree(Name);
+    }
+  return Names;
+}
+
+void TWindow::ManagerClose() {
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = Impl->Target;
+  Event.xclient.message_type = XInternAtom(Impl->Connection, "_NET_CLOSE_WINDOW", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = CurrentTime;
+  Event.xclient.data.l[1] = 2; // source: a pager or taskbar, acting for the user
+  XSendEvent(Impl->Connection, DefaultRootWindow(Impl->Connection), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &Event);
   XSync(Impl->Connection, False);
 }

@@ -4,10 +4,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,16 +72,35 @@ void TForm::SetFont(const TFont& Font) {
 
 void TForm::SetMenu(TMainMenu* Menu) { setMenuBar(Menu); }
 
-void TForm::SetIcon(std::string_view ResourcePath) {
-  const QIcon Icon(QString::fromUtf8(ResourcePath.data(), static_cast<qsizetype>(ResourcePath.size())));
+void TForm::SetIcon(std::string_view ResourceFolder) {
+  const QDir Folder(QString::fromUtf8(ResourceFolder.data(), static_cast<qsizetype>(ResourceFolder.size())));
+  QIcon Icon;
+  for (const QString& Name : Folder.entryList(QDir::Files))
+    Icon.addFile(Folder.filePath(Name));
   if (!Icon.availableSizes().isEmpty())
     setWindowIcon(Icon);
 }
 
 void TForm::CenterOnScreen() {
   adjustSize();
-  if (const QScreen* Screen = screen())
-    move(Screen->availableGeometry().center() - rect().center());
+  PlaceFrame();
+  // Until the window is mapped its frame is unknown, and the window is placed
+  // by its own size; once a window manager has framed it, it is placed again.
+  AwaitingFrame = true;
+}
+
+void TForm::PlaceFrame() {
+  const QScreen* Screen = screen();
+  if (Screen == nullptr)
+    return;
+  const QRect Available = Screen->availableGeometry();
+  const QRect Frame(QPoint(0, 0), frameGeometry().size());
+  QPoint Place = Available.center() - Frame.center();
+  // A frame larger than the area starts at its top or left edge: the title
+  // bar and the menu stay on the screen, the rest runs off the far side.
+  Place.setX(std::max(Place.x(), Available.left()));
+  Place.setY(std::max(Place.y(), Available.top()));
+  move(Place);
 }
 
 void TForm::Created() {
@@ -110,7 +132,13 @@ bool TForm::event(QEvent* Event) {
     WndProc(static_cast<TMessageEvent*>(Event)->Message);
     return true;
   }
-  return QMainWindow::event(Event);
+  const bool Placed = QMainWindow::event(Event);
+  // A window manager reparents the window into its frame, which moves it.
+  if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
+    AwaitingFrame = false;
+    PlaceFrame();
+  }
+  return Placed;
 }
 
 void TForm::closeEvent(QCloseEvent* Event) {

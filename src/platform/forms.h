@@ -52,8 +52,10 @@ public:
   // keeps the desktop's own.
   void SetFont(const TFont& Font);
   void SetMenu(TMainMenu* Menu);
-  // An image among the program's resources; a missing one leaves the default.
-  void SetIcon(std::string_view ResourcePath);
+  // The images in a folder of the program's resources, one for each size;
+  // with none there the default stays.
+  void SetIcon(std::string_view ResourceFolder);
+  // Centres the whole window, frame included, on the screen's available area.
   void CenterOnScreen();
 
   // Every repaint of a Qt window is composed in its backing store and then
@@ -78,6 +80,10 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+  void PlaceFrame();
+
+  // Set before the client area is made: making it already sends events.
+  bool AwaitingFrame = false;
   QWidget* Client;
   bool ClosingFromForm = false;
   QCloseEvent* RequestBeingHandled = nullptr;
