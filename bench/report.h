@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 inline void Report(const std::string& Figure, double Value, const std::string& Unit, double Baseline = -1,
@@ -15,4 +16,11 @@ inline void Report(const std::string& Figure, double Value, const std::string& U
     std::printf("\t\t");
   std::printf("%s\n", Goal.c_str());
   std::fflush(stdout);
+}
+
+// A benchmark that could not take a measurement says which and fails, rather
+// than reporting a zero as if it were a figure.
+[[noreturn]] inline void CouldNotMeasure(const std::string& What) {
+  std::fprintf(stderr, "benchmark: could not measure %s\n", What.c_str());
+  std::exit(1);
 }

@@ -23,15 +23,17 @@ double MsSince(TClockType::time_point Start) {
 }
 
 double Median(std::vector<double> Values) {
+  if (Values.empty())
+    CouldNotMeasure("a median of no samples");
   std::sort(Values.begin(), Values.end());
-  return Values.empty() ? 0 : Values[Values.size() / 2];
+  return Values[Values.size() / 2];
 }
 
 double Percentile(std::vector<double> Values, double Share) {
+  if (Values.empty())
+    CouldNotMeasure("a percentile of no samples");
   std::sort(Values.begin(), Values.end());
-  return Values.empty()
-             ? 0
-             : Values[std::min(Values.size() - 1, static_cast<std::size_t>(Share * Values.size()))];
+  return Values[std::min(Values.size() - 1, static_cast<std::size_t>(Share * Values.size()))];
 }
 
 long PeakResidentKiB(int Pid) {
@@ -41,7 +43,7 @@ long PeakResidentKiB(int Pid) {
   while (Status >> Key)
     if (Key == "VmHWM:" && Status >> Value)
       return Value;
-  return 0;
+  CouldNotMeasure("the peak memory of process " + std::to_string(Pid));
 }
 
 struct TStart {
@@ -56,7 +58,7 @@ TStart StartAndClose(const TXServer& Server, const std::string& Program) {
   TWindow Window(Server.Name());
   TStart Result{};
   if (!Window.Find("Brikolo", 20000, 1))
-    return Result;
+    CouldNotMeasure("the start of " + Program + ": no window titled Brikolo");
   Result.ViewableMs = MsSince(Spawned);
   SleepMs(1500); // a running game, not only its first frame
   Result.PeakKiB = PeakResidentKiB(Process.Pid());
@@ -129,7 +131,7 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
   TProgram Process(Program, Server.Name());
   TWindow Window(Server.Name());
   if (!Window.Find("Brikolo", 20000))
-    return {};
+    CouldNotMeasure("the game in play: no window titled Brikolo");
   const TLatency Keys = KeyLatency(Window, 1);
   Report("key press to moved piece on screen, median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Keys.Reading), "<= 5 ms (baseline: one read of the screen)");
@@ -169,7 +171,7 @@ void InPlayAtTwice(const std::string& Program, const TLatency& Single) {
   TProgram Process(Program, Dense.Name());
   TWindow Window(Dense.Name());
   if (!Window.Find("Brikolo", 20000))
-    return;
+    CouldNotMeasure("the game at 2x: no window titled Brikolo");
   const TLatency Keys = KeyLatency(Window, 2);
   Report("key press to moved piece on screen at 2x, median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");

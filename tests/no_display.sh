@@ -29,18 +29,11 @@ check "Wayland socket that does not exist" XDG_RUNTIME_DIR="$runtime" WAYLAND_DI
 check "malformed display name" XDG_RUNTIME_DIR="$runtime" DISPLAY=nonsense
 
 # A stopped X server still has connections accepted for it, and never answers.
-Xvfb -displayfd 3 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
-server=$!
-for _ in $(seq 100); do [[ -s $runtime/display ]] && break; sleep 0.1; done
-if [[ -s $runtime/display ]]; then
-  kill -STOP "$server"
-  check "X display that accepts and never answers" XDG_RUNTIME_DIR="$runtime" DISPLAY=:$(cat "$runtime/display")
-  kill -CONT "$server"
-else
-  echo "FAIL Xvfb gave no display:"
-  cat "$runtime/xvfb.log"
-  status=1
-fi
-kill "$server"
-wait "$server"
+source "$(dirname "$0")/private_x.sh"
+start_private_x "$runtime"
+kill -STOP "$private_x_pid"
+check "X display that accepts and never answers" XDG_RUNTIME_DIR="$runtime" DISPLAY="$DISPLAY"
+kill -CONT "$private_x_pid"
+kill "$private_x_pid"
+wait "$private_x_pid"
 exit $status

@@ -1,0 +1,22 @@
+# Sourced by the scripts that run the real program: starts a private Xvfb on a
+# display number it picks itself and exports DISPLAY; the server's process id
+# is left in private_x_pid. When no display appears, the calling script stops
+# with a message and the server's own output.
+#
+# start_private_x WORKDIR [XVFB_OPTION...]
+start_private_x() {
+  local work=$1
+  shift
+  Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
+  private_x_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  if [[ ! -s $work/display ]]; then
+    echo "$(basename "$0"): Xvfb gave no display within 10 s; it said:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=:$(cat "$work/display")
+}
