@@ -6,7 +6,6 @@
 #include "screen.h"
 #include "x11_session.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,33 +23,22 @@ std::string OneRun(const TXServer& Server, const std::string& Program, TWay Way,
   TWindow Window(Server.Name());
   if (!Window.Find("Brikolo", Patience))
     return "no window";
-  // The window is viewable before its first paint has reached the screen.
-  const auto Painted = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  TScreen First(Window.Capture());
-  while (!(First.Valid() && First.FieldFramed() && First.MenuItems().size() == 2)) {
-    if (std::chrono::steady_clock::now() > Painted)
-      return "no field and no menu bar with two items";
-    SleepMs(5);
-    First = TScreen(Window.Capture());
-  }
-  const std::vector<int> Items = First.MenuItems();
+  const std::optional<TScreen> First = WaitForFirstPaint(Window);
+  if (!First)
+    return "no field and no menu bar with two items";
+  const std::vector<int> Items = First->MenuItems();
   if (When == AfterGameOver) {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience * 4);
-    while (!TScreen(Window.Capture()).HasText(NoticeLabel)) {
-      if (std::chrono::steady_clock::now() > End)
-        return "the game did not end";
-      for (int i = 0; i < 25; ++i)
-        Window.Key("Down");
-    }
+    if (!PlayUntilGameOver(Window))
+      return "the game did not end";
   } else if (When == RightAfterRestart) {
-    Window.Click(Items[1], First.MenuBarMiddle());
+    Window.Click(Items[1], First->MenuBarMiddle());
   }
   switch (Way) {
   case ByEscape:
     Window.Key("Escape");
     break;
   case ByEnde:
-    Window.Click(Items[0], First.MenuBarMiddle());
+    Window.Click(Items[0], First->MenuBarMiddle());
     break;
   case ByWindowManager:
     Window.RequestClose();

@@ -107,7 +107,7 @@ protected:
 
   void Start() {
     ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
-    WaitFor([](const TScreen& S) { return S.FieldFramed(); }, "the field");
+    ASSERT_TRUE(WaitForFirstPaint(Window, Scale)) << "no field and no menu bar with two items";
   }
 
   void Restart() {
@@ -187,10 +187,7 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
       },
       "the landed piece to stay and the next one to come");
 
-  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!Capture().HasText(NoticeLabel) && std::chrono::steady_clock::now() < End)
-    for (int i = 0; i < 20; ++i)
-      Window.Key("Down");
+  ASSERT_TRUE(PlayUntilGameOver(Window, Scale, 120000)) << "the game did not end";
   const TScreen Over = WaitFor([](const TScreen& S) { return S.HasText(NoticeLabel); }, "\"Spielende\"");
   for (const char* Key : {"Left", "Right", "Down", "space"})
     Window.Key(Key);

@@ -7,7 +7,9 @@
 #include "x11_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -104,3 +106,31 @@ private:
   int Scale;
   int Top;
 };
+
+// The window is viewable before its first paint has reached the screen: waits
+// at most TimeoutMs until the field is framed and the menu bar shows its two
+// items, and returns that capture.
+inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, int Scale = 1, int TimeoutMs = Patience) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  for (;;) {
+    TScreen Screen(Window.Capture(), Scale);
+    if (Screen.Valid() && Screen.FieldFramed() && Screen.MenuItems().size() == 2)
+      return Screen;
+    if (std::chrono::steady_clock::now() > End)
+      return std::nullopt;
+    SleepMs(5);
+  }
+}
+
+// Drops piece after piece until "Spielende" shows, at most TimeoutMs; whether
+// it did.
+inline bool PlayUntilGameOver(TWindow& Window, int Scale = 1, int TimeoutMs = 4 * Patience) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  while (!TScreen(Window.Capture(), Scale).HasText(NoticeLabel)) {
+    if (std::chrono::steady_clock::now() > End)
+      return false;
+    for (int i = 0; i < 20; ++i)
+      Window.Key("Down");
+  }
+  return true;
+}
