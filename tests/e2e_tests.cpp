@@ -352,13 +352,22 @@ TEST_P(DesktopTest, TheGameIsDrawnAtTheDesktopsWholeScaleCentredAndPlayable) {
 // 120 dpi is a factor of 1.25 and rounds to 1; 144 dpi, 1.5, rounds to 2.
 INSTANTIATE_TEST_SUITE_P(
     Desktops, DesktopTest,
-    testing::Values(TDesktop{"Dpi96", 96, false, "1280x1024", nullptr, 1},
-                    TDesktop{"Dpi120", 120, false, "1280x1024", nullptr, 1},
-                    TDesktop{"Dpi144", 144, false, "1280x1024", nullptr, 2},
-                    TDesktop{"Dpi192", 192, false, "1280x1024", nullptr, 2},
-                    TDesktop{"ScaleFactor1_5", 0, false, "1280x1024", "QT_SCALE_FACTOR=1.5", 2},
-                    TDesktop{"Dpi96UnderMetacity", 96, true, "1280x1024", nullptr, 1},
-                    TDesktop{"Dpi192UnderMetacity", 192, true, "1280x1024", nullptr, 2}),
+    testing::Values(
+        TDesktop{.Name = "Dpi96", .Dpi = 96, .ScreenSize = "1280x1024", .Scale = 1},
+        TDesktop{.Name = "Dpi120", .Dpi = 120, .ScreenSize = "1280x1024", .Scale = 1},
+        TDesktop{.Name = "Dpi144", .Dpi = 144, .ScreenSize = "1280x1024", .Scale = 2},
+        TDesktop{.Name = "Dpi192", .Dpi = 192, .ScreenSize = "1280x1024", .Scale = 2},
+        TDesktop{.Name = "ScaleFactor1_5",
+                 .ScreenSize = "1280x1024",
+                 .Variable = "QT_SCALE_FACTOR=1.5",
+                 .Scale = 2},
+        TDesktop{
+            .Name = "Dpi96UnderMetacity", .Dpi = 96, .Managed = true, .ScreenSize = "1280x1024", .Scale = 1},
+        TDesktop{.Name = "Dpi192UnderMetacity",
+                 .Dpi = 192,
+                 .Managed = true,
+                 .ScreenSize = "1280x1024",
+                 .Scale = 2}),
     [](const testing::TestParamInfo<TDesktop>& Info) { return std::string(Info.param.Name); });
 
 class TooTallTest : public EndToEndTest, public testing::WithParamInterface<TDesktop> {
@@ -391,11 +400,14 @@ TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
   ExpectExit("a close request");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, TooTallTest,
-                         testing::Values(TDesktop{"Dpi192", 192, false, "1280x800", nullptr, 2},
-                                         TDesktop{"Dpi192UnderMetacity", 192, true, "1280x800", nullptr, 2}),
-                         [](const testing::TestParamInfo<TDesktop>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, TooTallTest,
+    testing::Values(TDesktop{.Name = "Dpi192", .Dpi = 192, .ScreenSize = "1280x800", .Scale = 2},
+                    TDesktop{.Name = "Dpi192UnderMetacity",
+                             .Dpi = 192,
+                             .Managed = true,
+                             .ScreenSize = "1280x800",
+                             .Scale = 2}),
+    [](const testing::TestParamInfo<TDesktop>& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -44,6 +44,18 @@ int Spawn(const std::vector<std::string>& Arguments, const std::vector<std::stri
   return Pid;
 }
 
+// A server the test needs beside the program (a window manager, a
+// compositor), with its output kept off the test's.
+int SpawnSilenced(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment) {
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  const int Pid = Spawn(Arguments, Environment, &Actions);
+  posix_spawn_file_actions_destroy(&Actions);
+  return Pid;
+}
+
 // This process's environment without what would steer the child elsewhere.
 std::vector<std::string> CleanEnvironment() {
   static constexpr std::string_view Dropped[] = {"DISPLAY=",         "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=",
@@ -129,12 +141,7 @@ TXServer::~TXServer() {
 TWindowManager::TWindowManager(const std::string& DisplayName) {
   std::vector<std::string> Environment = CleanEnvironment();
   Environment.push_back("DISPLAY=" + DisplayName);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  Pid = Spawn({"metacity"}, Environment, &Actions);
-  posix_spawn_file_actions_destroy(&Actions);
+  Pid = SpawnSilenced({"metacity"}, Environment);
   // A manager announces itself on the root window once it manages the screen.
   Display* Connection = XOpenDisplay(DisplayName.c_str());
   bool Ready = false;
@@ -201,14 +208,9 @@ std::string TProgram::StandardError() const {
 TWeston::TWeston(const std::string& RuntimeDir, const std::string& Socket, int Scale) {
   std::vector<std::string> Environment = CleanEnvironment();
   Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeDir);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  Pid = Spawn({"weston", "--backend=headless-backend.so", "--socket=" + Socket, "--idle-time=0",
-               "--scale=" + std::to_string(Scale)},
-              Environment, &Actions);
-  posix_spawn_file_actions_destroy(&Actions);
+  Pid = SpawnSilenced({"weston", "--backend=headless-backend.so", "--socket=" + Socket, "--idle-time=0",
+                       "--scale=" + std::to_string(Scale)},
+                      Environment);
   const std::string Path = RuntimeDir + "/" + Socket;
   for (int Try = 0; Try < 400 && !std::filesystem::exists(Path); ++Try)
     SleepMs(25);

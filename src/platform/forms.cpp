@@ -132,13 +132,13 @@ bool TForm::event(QEvent* Event) {
     WndProc(static_cast<TMessageEvent*>(Event)->Message);
     return true;
   }
-  const bool Placed = QMainWindow::event(Event);
+  const bool Handled = QMainWindow::event(Event);
   // A window manager reparents the window into its frame, which moves it.
   if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
     AwaitingFrame = false;
     PlaceFrame();
   }
-  return Placed;
+  return Handled;
 }
 
 void TForm::closeEvent(QCloseEvent* Event) {
