@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -76,17 +77,13 @@ protected:
 
   // Captures until Wanted holds, at most Patience ms; returns the last capture.
   TScreen WaitFor(const std::function<bool(const TScreen&)>& Wanted, const char* What) {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-    for (;;) {
-      TScreen Screen = Capture();
-      if (Screen.Valid() && Wanted(Screen))
-        return Screen;
-      if (std::chrono::steady_clock::now() > End) {
-        ADD_FAILURE() << "waited in vain for " << What;
-        return Screen;
-      }
-      SleepMs(5);
-    }
+    TScreen Screen(TPixels{}, Scale);
+    if (!WaitUntil(Patience, [&] {
+          Screen = Capture();
+          return Screen.Valid() && Wanted(Screen);
+        }))
+      ADD_FAILURE() << "waited in vain for " << What;
+    return Screen;
   }
 
   // Sends a key and waits until the piece shows in one of the Allowed
@@ -235,6 +232,21 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ExpectExit("\"Ende\"");
 }
 
+// A window that goes while a test reads it fails the reading, not the test
+// run: its capture shows no cells and no text, and no game over is seen.
+TEST_F(EndToEndTest, AWindowThatHasGoneReadsAsNothing) {
+  Start();
+  kill(Program.Pid(), SIGKILL);
+  ASSERT_TRUE(Program.WaitForExit(Patience).has_value());
+  std::optional<TScreen> Gone;
+  ASSERT_TRUE(WaitUntil(Patience, [&] { return !(Gone = Capture())->Valid(); })) << "the window stays";
+  EXPECT_TRUE(Gone->Occupied().empty());
+  EXPECT_FALSE(Gone->HasText(NoticeLabel));
+  EXPECT_EQ(Gone->At(FieldLeft, FieldTop), NoPixel);
+  EXPECT_FALSE(WaitForFirstPaint(Window, Scale, 100));
+  EXPECT_FALSE(PlayUntilGameOver(Window, Scale, Patience));
+}
+
 // Centred within a pixel: the middles, doubled, differ by at most two.
 bool Centred(int Start, int Length, int AreaStart, int AreaLength) {
   return std::abs(2 * Start + Length - (2 * AreaStart + AreaLength)) <= 2;
@@ -251,16 +263,16 @@ protected:
 
   // Waits until the whole window, frame included, is centred on the work area.
   void ExpectCentred() {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-    TArea Frame = Window.Frame(), Area = Window.WorkArea();
-    while (!(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
-             Centred(Frame.Top, Frame.Height, Area.Top, Area.Height)) &&
-           std::chrono::steady_clock::now() < End) {
-      SleepMs(20);
-      Frame = Window.Frame();
-    }
-    EXPECT_TRUE(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
-                Centred(Frame.Top, Frame.Height, Area.Top, Area.Height))
+    const TArea Area = Window.WorkArea();
+    TArea Frame{};
+    EXPECT_TRUE(WaitUntil(
+        Patience,
+        [&] {
+          Frame = Window.Frame();
+          return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
+                 Centred(Frame.Top, Frame.Height, Area.Top, Area.Height);
+        },
+        20))
         << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
   }
 
@@ -385,14 +397,16 @@ TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
     return Frame.Top == Area.Top && (!Managed || Frame.Height > Window.Height()) &&
            Centred(Frame.Left, Frame.Width, Area.Left, Area.Width);
   };
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  TArea Frame = Window.Frame();
-  while (!Placed(Frame) && std::chrono::steady_clock::now() < End) {
-    SleepMs(20);
-    Frame = Window.Frame();
-  }
+  TArea Frame{};
+  const bool WasPlaced = WaitUntil(
+      Patience,
+      [&] {
+        Frame = Window.Frame();
+        return Placed(Frame);
+      },
+      20);
   EXPECT_GT(Frame.Height, Area.Height) << "the case: a window taller than the work area";
-  EXPECT_TRUE(Placed(Frame)) << "frame " << Describe(Frame) << " on " << Describe(Area);
+  EXPECT_TRUE(WasPlaced) << "frame " << Describe(Frame) << " on " << Describe(Area);
   if (Managed)
     Window.ManagerClose();
   else

@@ -7,7 +7,6 @@
 #include "x11_session.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -46,6 +45,8 @@ public:
   explicit TScreen(TPixels P, int Scale = 1)
       : P(std::move(P)), Scale(Scale), Top(this->P.Height - ClientHeight * Scale) {}
 
+  // Whether this is a capture of the whole window. One of a window that has
+  // gone is not, and every reading of it finds nothing: no cells, no text.
   bool Valid() const { return P.Width >= 373 * Scale && Top >= 0; }
   std::uint32_t At(int X, int Y) const { return P.At(X * Scale, Top + Y * Scale); } // client coordinates
   // A device pixel, in the client area's device coordinates.
@@ -53,6 +54,8 @@ public:
 
   TCells Occupied() const {
     TCells Cells;
+    if (!Valid())
+      return Cells;
     for (int Row = 0; Row < RowCount; ++Row)
       for (int Col = 0; Col < ColCount; ++Col)
         if (At(FieldLeft + Col * Pitch + 11, FieldTop + Row * Pitch + 11) != 0x000000)
@@ -71,6 +74,8 @@ public:
     return Pixels;
   }
   bool HasText(const TArea& A) const {
+    if (!Valid())
+      return false;
     for (std::uint32_t Pixel : Picture(A))
       if (((Pixel >> 16) & 0xFF) < 0x80 && ((Pixel >> 8) & 0xFF) < 0x80 && (Pixel & 0xFF) < 0x80)
         return true;
@@ -111,26 +116,30 @@ private:
 // at most TimeoutMs until the field is framed and the menu bar shows its two
 // items, and returns that capture.
 inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, int Scale = 1, int TimeoutMs = Patience) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  for (;;) {
+  std::optional<TScreen> Painted;
+  WaitUntil(TimeoutMs, [&] {
     TScreen Screen(Window.Capture(), Scale);
     if (Screen.Valid() && Screen.FieldFramed() && Screen.MenuItems().size() == 2)
-      return Screen;
-    if (std::chrono::steady_clock::now() > End)
-      return std::nullopt;
-    SleepMs(5);
-  }
+      Painted = Screen;
+    return Painted.has_value();
+  });
+  return Painted;
 }
 
 // Drops piece after piece until "Spielende" shows, at most TimeoutMs; whether
-// it did.
+// it did. A window that goes meanwhile ends the game unseen.
 inline bool PlayUntilGameOver(TWindow& Window, int Scale = 1, int TimeoutMs = 4 * Patience) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!TScreen(Window.Capture(), Scale).HasText(NoticeLabel)) {
-    if (std::chrono::steady_clock::now() > End)
-      return false;
-    for (int i = 0; i < 20; ++i)
-      Window.Key("Down");
-  }
-  return true;
+  bool Over = false, Gone = false;
+  WaitUntil(
+      TimeoutMs,
+      [&] {
+        const TScreen Screen(Window.Capture(), Scale);
+        Gone = !Screen.Valid();
+        Over = Screen.HasText(NoticeLabel);
+        for (int i = 0; i < 20 && !Over && !Gone; ++i)
+          Window.Key("Down");
+        return Over || Gone;
+      },
+      0);
+  return Over;
 }
