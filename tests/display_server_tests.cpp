@@ -1,5 +1,6 @@
 // The program on the display servers a desktop may run: X11 (Xvfb) and
 // Wayland (weston's headless backend), each with a private runtime folder.
+#include "wayland_session.h"
 #include "x11_session.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -78,17 +79,13 @@ protected:
 
   // Captures until Wanted holds, at most Patience ms; returns the last capture.
   TScreen WaitFor(const std::function<bool(const TScreen&)>& Wanted, const char* What) {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-    for (;;) {
-      TScreen Screen = Capture();
-      if (Screen.Valid() && Wanted(Screen))
-        return Screen;
-      if (std::chrono::steady_clock::now() > End) {
-        ADD_FAILURE() << "waited in vain for " << What;
-        return Screen;
-      }
-      SleepMs(5);
-    }
+    TScreen Screen(TPixels{}, Factor);
+    if (!WaitUntil(Patience, [&] {
+          Screen = Capture();
+          return Screen.Valid() && Wanted(Screen);
+        }))
+      ADD_FAILURE() << "waited in vain for " << What;
+    return Screen;
   }
 
   // Sends a key and waits until the piece shows in one of the Allowed
@@ -237,6 +234,21 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ExpectExit("\"Ende\"");
 }
 
+// A window that goes while a test reads it fails the reading, not the test
+// run: its capture shows no cells and no text, and no game over is seen.
+TEST_F(EndToEndTest, AWindowThatHasGoneReadsAsNothing) {
+  Start();
+  kill(Program.Pid(), SIGKILL);
+  ASSERT_TRUE(Program.WaitForExit(Patience).has_value());
+  std::optional<TScreen> Gone;
+  ASSERT_TRUE(WaitUntil(Patience, [&] { return !(Gone = Capture())->Valid(); })) << "the window stays";
+  EXPECT_TRUE(Gone->Occupied().empty());
+  EXPECT_FALSE(Gone->HasText(NoticeLabel));
+  EXPECT_EQ(Gone->At(FieldLeft, FieldTop), NoPixel);
+  EXPECT_FALSE(WaitForFirstPaint(Window, Factor, 100));
+  EXPECT_FALSE(PlayUntilGameOver(Window, Factor, Patience));
+}
+
 // Centred within a pixel: the middles, doubled, differ by at most two. A
 // window is placed in logical pixels, so at a fractional factor within one
 // of those.
@@ -255,17 +267,17 @@ protected:
 
   // Waits until the whole window, frame included, is centred on the work area.
   void ExpectCentred() {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-    TArea Frame = Window.Frame(), Area = Window.WorkArea();
-    auto Placed = [&] {
-      return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width, Factor) &&
-             Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor);
-    };
-    while (!Placed() && std::chrono::steady_clock::now() < End) {
-      SleepMs(20);
-      Frame = Window.Frame();
-    }
-    EXPECT_TRUE(Placed()) << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
+    const TArea Area = Window.WorkArea();
+    TArea Frame{};
+    EXPECT_TRUE(WaitUntil(
+        Patience,
+        [&] {
+          Frame = Window.Frame();
+          return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width, Factor) &&
+                 Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor);
+        },
+        20))
+        << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
   }
 
   int Device(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
@@ -437,13 +449,15 @@ TEST_P(SmallScreenTest, TheWholeWindowLiesOnTheScreenOrItsTopDoes) {
                 ? Inside(Frame)
                 : Frame.Top == Area.Top && Centred(Frame.Left, Frame.Width, Area.Left, Area.Width));
   };
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  TArea Frame = Window.Frame();
-  while (!Placed(Frame) && std::chrono::steady_clock::now() < End) {
-    SleepMs(20);
-    Frame = Window.Frame();
-  }
-  EXPECT_TRUE(Placed(Frame)) << "frame " << Describe(Frame) << " on " << Describe(Area);
+  TArea Frame{};
+  const bool WasPlaced = WaitUntil(
+      Patience,
+      [&] {
+        Frame = Window.Frame();
+        return Placed(Frame);
+      },
+      20);
+  EXPECT_TRUE(WasPlaced) << "frame " << Describe(Frame) << " on " << Describe(Area);
   EXPECT_LE(std::abs(Window.Width() - static_cast<int>(std::lround(373 * Factor))), 1)
       << "drawn at " << Factor;
   // Only what lies on the screen can be read back.
