@@ -496,4 +496,59 @@ INSTANTIATE_TEST_SUITE_P(
                      false}),
     [](const testing::TestParamInfo<TSmallScreen>& Info) { return std::string(Info.param.Desktop.Name); });
 
+struct TStateRequest {
+  const char* Name;
+  const char* Manager;
+  const char* First;
+  const char* Second = nullptr;
+  friend void PrintTo(const TStateRequest& R, std::ostream* Out) { *Out << R.Name; }
+};
+
+class WindowStateTest : public testing::TestWithParam<TStateRequest> {};
+
+// Some managers obey a fullscreen or maximise request even for a window of
+// fixed size; the game then takes back its own size and place at once.
+TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
+  TXServer Server(96, "1920x1080");
+  TWindowManager Manager(Server.Name(), GetParam().Manager);
+  TProgram Program(BRIKOLO_PROGRAM, Server.Name());
+  TWindow Window(Server.Name());
+  ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
+  ASSERT_TRUE(WaitForFirstPaint(Window)) << "no field and no menu bar with two items";
+  const TArea Before = Window.Frame();
+  Window.RequestStates(GetParam().First, GetParam().Second);
+  // The manager's answer, whatever it is, comes within this; then it must
+  // have been undone.
+  SleepMs(1000);
+  auto Refused = [&](const std::string& State) {
+    return State == "_NET_WM_STATE_FULLSCREEN" || State.starts_with("_NET_WM_STATE_MAXIMIZED");
+  };
+  TArea After{};
+  std::vector<std::string> States;
+  const bool Kept = WaitUntil(
+      Patience,
+      [&] {
+        After = Window.Frame();
+        States = Window.States();
+        return After.Left == Before.Left && After.Top == Before.Top && After.Width == Before.Width &&
+               After.Height == Before.Height && std::none_of(States.begin(), States.end(), Refused);
+      },
+      20);
+  std::string Named;
+  for (const std::string& State : States)
+    Named += " " + State;
+  EXPECT_TRUE(Kept) << "frame " << Describe(After) << " after " << Describe(Before) << ", states" << Named;
+  EXPECT_TRUE(WaitForFirstPaint(Window)) << "the field drawn as before";
+  Window.ManagerClose();
+  const std::optional<int> Status = Program.WaitForExit(Patience);
+  ASSERT_TRUE(Status.has_value()) << "the manager's close: the program did not end";
+  EXPECT_EQ(*Status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, WindowStateTest,
+    testing::Values(TStateRequest{"FullscreenUnderXfwm4", "xfwm4", "_NET_WM_STATE_FULLSCREEN"},
+                    TStateRequest{"FullscreenUnderMetacity", "metacity", "_NET_WM_STATE_FULLSCREEN"}),
+    [](const testing::TestParamInfo<TStateRequest>& Info) { return std::string(Info.param.Name); });
+
 } // namespace

@@ -86,7 +86,10 @@ TXServer::TXServer(int Dpi, const std::string& Size) {
 TWindowManager::TWindowManager(const std::string& DisplayName, const std::string& Name) {
   std::vector<std::string> Environment = CleanEnvironment();
   Environment.push_back("DISPLAY=" + DisplayName);
-  Manager = SpawnSilenced({Name}, Environment);
+  // xfwm4 reads its settings from a daemon it reaches over a session bus: it
+  // gets one of its own, which ends with it.
+  Manager = Name == "xfwm4" ? SpawnSilenced({"dbus-run-session", "--", Name, "--compositor=off"}, Environment)
+                            : SpawnSilenced({Name}, Environment);
   Display* Connection = XOpenDisplay(DisplayName.c_str());
   if (Connection == nullptr)
     throw std::runtime_error("cannot open display " + DisplayName);
@@ -287,4 +290,29 @@ void TWindow::ManagerClose() {
   XSendEvent(Impl->Connection, DefaultRootWindow(Impl->Connection), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &Event);
   XSync(Impl->Connection, False);
+}
+
+void TWindow::RequestStates(const char* First, const char* Second) {
+  Display* C = Impl->Connection;
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = Impl->Target;
+  Event.xclient.message_type = XInternAtom(C, "_NET_WM_STATE", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = 1; // add
+  Event.xclient.data.l[1] = static_cast<long>(XInternAtom(C, First, False));
+  Event.xclient.data.l[2] = Second != nullptr ? static_cast<long>(XInternAtom(C, Second, False)) : 0;
+  Event.xclient.data.l[3] = 2; // source: a pager or taskbar, acting for the user
+  XSendEvent(C, DefaultRootWindow(C), False, SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+  XSync(C, False);
+}
+
+std::vector<std::string> TWindow::States() {
+  std::vector<std::string> Names;
+  for (const long State : LongProperty(Impl->Connection, Impl->Target, "_NET_WM_STATE", XA_ATOM))
+    if (char* Name = XGetAtomName(Impl->Connection, static_cast<Atom>(State)); Name != nullptr) {
+      Names.emplace_back(Name);
+      XFree(Name);
+    }
+  return Names;
 }

@@ -79,6 +79,10 @@ public:
   // Asks the manager to close the window (_NET_CLOSE_WINDOW to the root), as
   // its title bar's close button does.
   void ManagerClose();
+  // Asks the manager to add states to the window (_NET_WM_STATE to the root,
+  // as a pager or a key binding does), and the states it has, by name.
+  void RequestStates(const char* First, const char* Second = nullptr);
+  std::vector<std::string> States();
 
 private:
   struct TImpl;

@@ -102,18 +102,37 @@ void TForm::FitDevicePixels() {
 }
 
 void TForm::KeepFixed(const QEvent* Event) {
-  if (Event->type() == QEvent::WindowStateChange) {
-    constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+  constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+  const bool AtOwnSize = minimumSize() == maximumSize() && size() == minimumSize();
+  switch (Event->type()) {
+  case QEvent::Move:
+    if (AtOwnSize && (windowState() & Refused) == 0)
+      OwnPlace = geometry().topLeft();
+    break;
+  case QEvent::WindowStateChange:
     if ((windowState() & Refused) != 0)
       QMetaObject::invokeMethod(
           this, [this, Refused] { setWindowState(windowState() & ~Refused); }, Qt::QueuedConnection);
-  } else if (Event->type() == QEvent::Resize) {
+    break;
+  case QEvent::Resize:
     // A size from the window manager or the compositor (a maximised or
     // fullscreen one, or one that fits a small output) is answered with the
-    // window's own.
-    if (minimumSize() == maximumSize() && size() != minimumSize())
+    // window's own, at the place it had.
+    if (minimumSize() == maximumSize() && !AtOwnSize)
       QMetaObject::invokeMethod(
-          this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            // The client area's place: the frame's extents may be unknown
+            // to the toolkit just after a fullscreen state.
+            if (OwnPlace)
+              setGeometry(QRect(*OwnPlace, minimumSize()));
+            else
+              resize(minimumSize());
+          },
+          Qt::QueuedConnection);
+    break;
+  default:
+    break;
   }
   if (Event->type() == QEvent::Show) {
     const QColor Grey = ToQColor(Background);
