@@ -133,7 +133,11 @@ TRuntimeDir::~TRuntimeDir() {
   std::filesystem::remove_all(Folder, Ignored);
 }
 
-TProgram::TProgram(const std::string& Path, const std::vector<std::string>& Environment) {
+TProgram::TProgram(const std::string& Path, const std::vector<std::string>& Environment)
+    : TProgram(Path, Environment, {}) {}
+
+TProgram::TProgram(const std::string& Path, const std::vector<std::string>& Environment,
+                   const std::vector<std::string>& Launcher, int Inherited) {
   std::vector<std::string> Full = CleanEnvironment();
   Full.push_back("XDG_RUNTIME_DIR=" + Scratch.Path());
   for (const std::string& Entry : Environment) {
@@ -145,8 +149,12 @@ TProgram::TProgram(const std::string& Path, const std::vector<std::string>& Envi
   posix_spawn_file_actions_init(&Actions);
   const std::string ErrorFile = Scratch.Path() + "/stderr";
   posix_spawn_file_actions_addopen(&Actions, 2, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (Inherited >= 0)
+    posix_spawn_file_actions_adddup2(&Actions, Inherited, 3);
+  std::vector<std::string> Command = Launcher;
+  Command.push_back(Path);
   try {
-    Process = Spawn({Path}, Full, &Actions);
+    Process = Spawn(Command, Full, &Actions);
   } catch (...) {
     posix_spawn_file_actions_destroy(&Actions);
     throw;

@@ -74,6 +74,10 @@ private:
 class TProgram {
 public:
   TProgram(const std::string& Path, const std::vector<std::string>& Environment);
+  // Started through Launcher (a command and its arguments, before Path), and
+  // with the descriptor Inherited, where one is given, as its descriptor 3.
+  TProgram(const std::string& Path, const std::vector<std::string>& Environment,
+           const std::vector<std::string>& Launcher, int Inherited = -1);
   // On the X server DisplayName, with a runtime folder of its own.
   TProgram(const std::string& Path, const std::string& DisplayName);
   ~TProgram() { Process.End(SIGKILL); }

@@ -11,6 +11,7 @@ class TWeston {
 public:
   TWeston(const std::string& RuntimeDir, const std::string& Socket, int Scale = 1);
   void Stop() { Compositor.End(); }
+  int Pid() const { return Compositor.Pid(); }
 
 private:
   TChildProcess Compositor;

@@ -32,6 +32,7 @@ class TXServer {
 public:
   explicit TXServer(int Dpi = 0, const std::string& Size = "800x600");
   const std::string& Name() const { return DisplayName; }
+  int Pid() const { return Server.Pid(); }
 
 private:
   TChildProcess Server;
