@@ -104,6 +104,17 @@ protected:
     return Screen.Occupied();
   }
 
+  // Sends a key the game must refuse: the piece stays where it is. That
+  // shows nothing new to wait for, so two moves down follow it. Keys are
+  // handled in order, and a drop alone cannot take the piece two rows in the
+  // time: once it shows two rows lower, exactly above where it was, the
+  // refused key has been handled and changed nothing.
+  TCells KeyRefused(const char* Key, const TCells& Piece, const char* What) {
+    Window.Key(Key);
+    Window.Key("Down");
+    return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
+  }
+
   void Start() {
     ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
     ASSERT_TRUE(WaitForFirstPaint(Window, Factor)) << "no field and no menu bar with two items";
@@ -147,32 +158,57 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
       WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
   EXPECT_GE(MinCol(Piece), 5) << "the first piece enters at column 5 onwards";
 
-  while (MinCol(Piece) > 0)
+  // Every step starts from where the last one left the piece: after a
+  // failure there is nothing sound to go on from.
+  while (!HasFailure() && MinCol(Piece) > 0)
     Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-  Piece = KeyAndExpect("Left", {Piece}, "a refused move left at the wall");
-  while (MaxCol(Piece) < ColCount - 1)
+  if (!HasFailure())
+    Piece = KeyRefused("Left", Piece, "a refused move left at the wall");
+  while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
     Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
-  Piece = KeyAndExpect("Right", {Piece}, "a refused move right at the wall");
+  ASSERT_FALSE(HasFailure());
+  Piece = KeyRefused("Right", Piece, "a refused move right at the wall");
+  ASSERT_FALSE(HasFailure());
 
+  // A turn shows the next rotation in the piece's grid, where that fits in
+  // the field; where it does not, the turn is refused. Poses that look alike
+  // turn alike.
   auto Turned = [](const TCells& Cells) {
-    std::vector<TCells> Allowed;
+    std::vector<TCells> Next;
     for (const TPose& Pose : PosesOf(Cells)) {
-      const TCells Next =
+      const TCells Grid =
           GridCells(Pose.Shape, (Pose.Rotation + 1) % RotationCount, Pose.GridRow, Pose.GridCol);
-      const bool Fits = MaxCol(Next) < ColCount && MaxRow(Next) < RowCount;
-      Allowed.push_back(Fits ? Next : Cells);
+      if (MaxCol(Grid) < ColCount && MaxRow(Grid) < RowCount)
+        Next.push_back(Grid);
     }
-    return Allowed;
+    return Next;
+  };
+  auto Turn = [&](const TCells& Cells, const char* What) {
+    const std::vector<TCells> Next = Turned(Cells);
+    return Next.empty() ? KeyRefused("space", Cells, What) : KeyAndExpect("space", Next, What);
   };
   ASSERT_FALSE(PosesOf(Piece).empty()) << "the piece is one of the shapes";
-  Piece = KeyAndExpect("space", Turned(Piece), "a turn at the right wall");
-  for (int i = 0; i < 3 && MinCol(Piece) > 0; ++i)
+  // Every shape but the square has a rotation that does not fit at the right
+  // wall: turns there until one is refused.
+  for (int i = 0; i < RotationCount && !HasFailure(); ++i) {
+    while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
+      Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
+    const bool Refused = !HasFailure() && Turned(Piece).empty();
+    if (!HasFailure())
+      Piece = Turn(Piece, "a turn at the right wall");
+    if (Refused)
+      break;
+  }
+  for (int i = 0; i < 3 && !HasFailure() && MinCol(Piece) > 0; ++i)
     Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-  Piece = KeyAndExpect("space", Turned(Piece), "a turn in the open");
+  ASSERT_FALSE(HasFailure());
+  Piece = Turn(Piece, "a turn in the open");
+  ASSERT_FALSE(HasFailure());
   Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
 
-  while (MaxRow(Piece) < RowCount - 1)
+  while (!HasFailure() && MaxRow(Piece) < RowCount - 1)
     Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
+  ASSERT_FALSE(HasFailure());
   const TCells Landed = Piece;
   Window.Key("Down");
   const TScreen Next = WaitFor(

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -299,6 +300,17 @@ TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) 
   EXPECT_EQ(Board->L1->font().pixelSize(), 12);
   EXPECT_FALSE(Board->menuBar()->font().bold()) << "the menu keeps the desktop's font";
   EXPECT_FALSE(Board->menuBar()->isNativeMenuBar());
+}
+
+// The factor this run draws the window at: the repaint regions are run once
+// more at 2x, and must really be drawn so, not fall back to 1x unseen.
+TEST_F(ShownWindowTest, TheWindowIsDrawnAtTheFactorOfTheRun) {
+  const char* Wanted = std::getenv("BRIKOLO_TEST_SCALE");
+  const int Scale = Wanted != nullptr ? std::atoi(Wanted) : 1;
+  EXPECT_EQ(Board->devicePixelRatio(), Scale);
+  const QPixmap Drawn = Board->ClientArea()->grab();
+  EXPECT_EQ(Drawn.width(), 373 * Scale) << "device pixels across the client area";
+  EXPECT_EQ(Drawn.height(), 416 * Scale) << "device pixels down the client area";
 }
 
 TEST_F(ShownWindowTest, APieceInTheHiddenRowsRequestsNothing) {
