@@ -203,7 +203,9 @@ TEST_P(StartUpTest, ItStartsWhereTheToolkitCanAndSaysSoWhereItCannot) {
   const TStartCase& C = GetParam();
   const std::vector<std::string> Launcher =
       C.IgnoreChildren ? std::vector<std::string>{"env", "--ignore-signal=CHLD"} : std::vector<std::string>{};
-  TProgram Program(ProgramUnderTest(), Environment(), Launcher, Socket);
+  // The servers first: the socket a launcher hands over is connected there.
+  const std::vector<std::string> Variables = Environment();
+  TProgram Program(ProgramUnderTest(), Variables, Launcher, Socket);
   // Bounds that only keep a hang from hanging the run; each is well above
   // what the program takes.
   constexpr int GivesUpWithin = 10000, EndsWithin = 10000;
