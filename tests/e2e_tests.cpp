@@ -430,6 +430,15 @@ INSTANTIATE_TEST_SUITE_P(
                  .ScreenSize = "1280x1024",
                  .Variable = "QT_SCALE_FACTOR=1.5",
                  .Factor = 1.5},
+        // Not a factor at all, or one no screen could show the window at.
+        TDesktop{.Name = "ScaleFactorHuge",
+                 .ScreenSize = "1280x1024",
+                 .Variable = "QT_SCALE_FACTOR=1e10",
+                 .Factor = 1},
+        TDesktop{.Name = "ScaleFactorNotANumber",
+                 .ScreenSize = "1280x1024",
+                 .Variable = "QT_SCALE_FACTOR=abc",
+                 .Factor = 1},
         TDesktop{
             .Name = "Dpi96UnderMetacity", .Dpi = 96, .Managed = true, .ScreenSize = "1280x1024", .Factor = 1},
         TDesktop{.Name = "Dpi120UnderMetacity",

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -367,3 +368,21 @@ TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {
 }
 
 } // namespace
+
+// A scale factor asked for in the environment is taken only as a positive
+// finite number up to the largest any screen can show the window at.
+TEST(ScaleFactorTest, OnlyAPositiveFiniteFactorUpToTheLargestIsTaken) {
+  struct TCase {
+    const char* Text;
+    std::optional<double> Factor;
+  };
+  const TCase Cases[] = {{"1.5", 1.5},           {"2", 2.0},
+                         {"0.75", 0.75},         {"8", 8.0},
+                         {"", std::nullopt},     {"abc", std::nullopt},
+                         {"0", std::nullopt},    {"-2", std::nullopt},
+                         {"inf", std::nullopt},  {"nan", std::nullopt},
+                         {"1e10", std::nullopt}, {"8.01", std::nullopt},
+                         {"1.5x", std::nullopt}, {"1e-320", std::nullopt}};
+  for (const TCase& C : Cases)
+    EXPECT_EQ(ParseScaleFactor(C.Text), C.Factor) << '"' << C.Text << '"';
+}
