@@ -100,7 +100,11 @@ void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QStri
 } // namespace
 
 std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments) {
-  ToolkitHandler = qInstallMessageHandler(WhileOpening);
+  // Made a second time, at another factor, the handler before ours is
+  // still the toolkit's.
+  const QtMessageHandler Before = qInstallMessageHandler(WhileOpening);
+  if (ToolkitHandler == nullptr)
+    ToolkitHandler = Before;
   Watch(true);
   auto Toolkit = std::make_unique<QApplication>(ArgumentCount, Arguments);
   Watch(false);
