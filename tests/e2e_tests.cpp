@@ -526,7 +526,13 @@ INSTANTIATE_TEST_SUITE_P(
                       .Managed = true,
                       .ScreenSize = "1366x768",
                       .Factor = 1.5}},
-        TSmallScreen{{.Name = "Dpi192On1280x800", .Dpi = 192, .ScreenSize = "1280x800", .Factor = 1.75}},
+        // The toolkit's messages, once its application object has been made
+        // again at the factor that fits, still reach standard error.
+        TSmallScreen{{.Name = "Dpi192On1280x800",
+                      .Dpi = 192,
+                      .ScreenSize = "1280x800",
+                      .Variable = "QT_LOGGING_RULES=qt.qpa.xcb.debug=true",
+                      .Factor = 1.75}},
         TSmallScreen{{.Name = "Dpi192On1280x800UnderMetacity",
                       .Dpi = 192,
                       .Managed = true,
