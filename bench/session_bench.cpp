@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,12 @@ TStart StartAndClose(const TXServer& Server, const std::string& Program) {
 
 // The field's cells, read from a capture of the client area's field.
 constexpr int FieldLeft = 6, FieldTop = 6, FieldWidth = 203, FieldHeight = 403;
+constexpr int Rows = 20, Cols = 10;
 
 std::vector<bool> Cells(const TPixels& Field, int Scale = 1) {
   std::vector<bool> On;
-  for (int Row = 0; Row < 20; ++Row)
-    for (int Col = 0; Col < 10; ++Col)
+  for (int Row = 0; Row < Field.Height / (20 * Scale) && Row < Rows; ++Row)
+    for (int Col = 0; Col < Cols; ++Col)
       On.push_back(Field.At((Col * 20 + 11) * Scale, (Row * 20 + 11) * Scale) != 0);
   return On;
 }
@@ -83,18 +85,24 @@ std::vector<bool> Cells(const TPixels& Field, int Scale = 1) {
 int TopRow(const std::vector<bool>& On) {
   for (std::size_t i = 0; i < On.size(); ++i)
     if (On[i])
-      return static_cast<int>(i / 10);
+      return static_cast<int>(i / Cols);
   return -1;
 }
 
 struct TLatency {
   std::vector<double> Latency, Reading;
+  // Presses whose move was not seen, by what was seen instead: kept apart
+  // from the latencies, never averaged in.
+  std::map<std::string, int> GivenUp;
 };
 
-// Left and right in turn while the first piece falls, on a window drawn at
-// Scale device pixels to a logical pixel. Only the pixel row through the
-// centres of the piece's top cells is polled, so that reading the screen costs
-// little beside what is measured.
+// Left and right in turn while a piece falls, on a window drawn at Scale
+// device pixels to a logical pixel. Each press starts from one capture of the
+// field: the falling piece is what it shows beside the pieces that have come
+// to rest, and keys are pressed only while that piece shows whole and can
+// still fall. Then only the pixel row through the centres of the piece's top
+// cells is polled, so that reading the screen costs little beside what is
+// measured, until it shows the piece moved, or something else.
 TLatency KeyLatency(TWindow& Window, int Scale) {
   const int ClientTop = Window.Height() - 416 * Scale;
   auto Field = [&] {
@@ -102,28 +110,84 @@ TLatency KeyLatency(TWindow& Window, int Scale) {
                                 FieldHeight * Scale),
                  Scale);
   };
+  auto Line = [&](int Row) {
+    TPixels Pixels = Window.Capture(FieldLeft * Scale, ClientTop + (FieldTop + Row * 20 + 11) * Scale,
+                                    FieldWidth * Scale, 1);
+    std::vector<bool> On;
+    for (int Col = 0; Col < Cols; ++Col)
+      On.push_back(Pixels.At((Col * 20 + 11) * Scale, 0) != 0);
+    return On;
+  };
   TLatency Result;
-  const auto Deadline = TClockType::now() + std::chrono::seconds(20);
-  while (TopRow(Field()) < 0 && TClockType::now() < Deadline)
-    SleepMs(2);
-  for (int Press = 0; Press < 100 && TClockType::now() < Deadline; ++Press) {
-    const int Row = std::max(0, TopRow(Field()));
-    auto Line = [&] {
-      return Window
-          .Capture(FieldLeft * Scale, ClientTop + (FieldTop + Row * 20 + 11) * Scale, FieldWidth * Scale, 1)
-          .Rgb;
-    };
-    const auto Read = TClockType::now();
-    const std::vector<std::uint32_t> Before = Line();
-    Result.Reading.push_back(MsSince(Read));
-    const auto Sent = TClockType::now();
-    Window.Key(Press % 2 == 0 ? "Left" : "Right");
-    while (Line() == Before && MsSince(Sent) < 1000) {
+  std::vector<bool> Settled(Rows * Cols, false);
+  int Step = -1;
+  const auto Deadline = TClockType::now() + std::chrono::seconds(30);
+  for (int Press = 0; Press < 100 && TClockType::now() < Deadline;) {
+    const std::vector<bool> Now = Field();
+    if (Now.size() != Settled.size())
+      CouldNotMeasure("the field at " + std::to_string(Scale) + "x: the window has gone");
+    std::vector<int> Piece;
+    for (std::size_t i = 0; i < Now.size(); ++i)
+      if (Now[i] && !Settled[i])
+        Piece.push_back(static_cast<int>(i));
+    if (Piece.size() != 4) {
+      SleepMs(2); // still in the hidden rows
+      continue;
     }
-    Result.Latency.push_back(MsSince(Sent));
+    auto Free = [&](int Row, int Col) {
+      return Row < Rows && Col >= 0 && Col < Cols && !Settled[static_cast<std::size_t>(Row * Cols + Col)];
+    };
+    if (!std::all_of(Piece.begin(), Piece.end(), [&](int i) { return Free(i / Cols + 1, i % Cols); })) {
+      // At rest: it lands at the next drop, and the next piece is the one to follow.
+      for (int i : Piece)
+        Settled[static_cast<std::size_t>(i)] = true;
+      continue;
+    }
+    if (!std::all_of(Piece.begin(), Piece.end(), [&](int i) { return Free(i / Cols, i % Cols + Step); }))
+      Step = -Step; // a wall or a resting piece beside it
+    const int Row = Piece.front() / Cols;
+    std::vector<bool> Before(Now.begin() + Row * Cols, Now.begin() + (Row + 1) * Cols), Moved(Cols, false);
+    for (int Col = 0; Col < Cols; ++Col)
+      Moved[static_cast<std::size_t>(Col)] = Settled[static_cast<std::size_t>(Row * Cols + Col)];
+    for (int i : Piece)
+      if (i / Cols == Row)
+        Moved[static_cast<std::size_t>(i % Cols + Step)] = true;
+
+    const auto Read = TClockType::now();
+    const std::vector<bool> Unmoved = Line(Row);
+    const double ReadMs = MsSince(Read);
+    if (Unmoved != Before)
+      continue; // a drop came since the capture
+    const auto Sent = TClockType::now();
+    Window.Key(Step < 0 ? "Left" : "Right");
+    ++Press;
+    std::vector<bool> Seen = Before;
+    while ((Seen = Line(Row)) == Before && MsSince(Sent) < 1000) {
+    }
+    if (Seen == Moved) {
+      Result.Latency.push_back(MsSince(Sent));
+      Result.Reading.push_back(ReadMs);
+    } else if (Seen == Before) {
+      ++Result.GivenUp["no change within 1000 ms"];
+    } else {
+      ++Result.GivenUp["the row changed otherwise (a drop)"];
+    }
+    Step = -Step;
     SleepMs(3);
   }
   return Result;
+}
+
+// The presses given up, as one line of the table, with what was seen.
+void ReportGivenUp(const std::string& Where, const TLatency& Keys) {
+  int Count = 0;
+  std::string Seen;
+  for (const auto& [What, Times] : Keys.GivenUp) {
+    Count += Times;
+    Seen += (Seen.empty() ? "" : "; ") + std::to_string(Times) + " x " + What;
+  }
+  Report("key presses given up" + Where + ", of " + std::to_string(Count + Keys.Latency.size()), Count, "",
+         -1, Seen.empty() ? "none" : Seen);
 }
 
 // Returns the key latency at 1x, the baseline of the same figure at 2x.
@@ -133,6 +197,7 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
   if (!Window.Find("Brikolo", 20000))
     CouldNotMeasure("the game in play: no window titled Brikolo");
   const TLatency Keys = KeyLatency(Window, 1);
+  ReportGivenUp("", Keys);
   Report("key press to moved piece on screen, median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Keys.Reading), "<= 5 ms (baseline: one read of the screen)");
   Report("key press to moved piece on screen, 99th percentile", Percentile(Keys.Latency, 0.99), "ms", -1,
@@ -173,6 +238,7 @@ void InPlayAtTwice(const std::string& Program, const TLatency& Single) {
   if (!Window.Find("Brikolo", 20000))
     CouldNotMeasure("the game at 2x: no window titled Brikolo");
   const TLatency Keys = KeyLatency(Window, 2);
+  ReportGivenUp(" at 2x", Keys);
   Report("key press to moved piece on screen at 2x, median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");
   Report("key press to moved piece on screen at 2x, 99th percentile", Percentile(Keys.Latency, 0.99), "ms",

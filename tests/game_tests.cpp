@@ -259,6 +259,22 @@ TEST_F(GameTest, PlaceSkipsCellsBelowAndRightOfTheFieldAndRepaintsOnlyWhenAsked)
   Game.ErasePiece(Shapes[0][0], 18, 0);
   EXPECT_EQ(CountBlocks(), 2);
   EXPECT_EQ(Outputs.Calls.size(), 1u);
+
+  // The upright bar at row 18 reaches two rows below the field: those cells
+  // are skipped, and nothing of the game beside the board changes.
+  Game.CurRotation = 3;
+  const auto State = [&] {
+    return std::vector<std::int64_t>{Game.PieceCol, Game.PieceRow,  Game.BoardLeft,    Game.BoardTop,
+                                     Game.Score,    Game.Lines,     Game.Level,        Game.DropDelay,
+                                     Game.Landed,   Game.GameOver,  Game.CurShape,     Game.CurRotation,
+                                     Game.CurColor, Game.NextShape, Game.NextRotation, Game.NextColor};
+  };
+  const std::vector<std::int64_t> Before = State();
+  Game.PlacePiece(Shapes[0][0], 18, 3, false);
+  EXPECT_EQ(Game.Board(18, 3), 5);
+  EXPECT_EQ(Game.Board(19, 3), 5);
+  EXPECT_EQ(CountBlocks(), 4);
+  EXPECT_EQ(State(), Before);
 }
 
 TEST_F(GameTest, ALeftMoveAfterLandingStillApplies) {

@@ -24,6 +24,19 @@ TEST_F(LoopTest, DropsComeAtTheFirstTickPastTheDelayAndKeepTheirRhythm) {
   EXPECT_EQ(Board->PieceRepaints[0].Row, -3);
 }
 
+// The loop wakes for messages too, not only for its timer: woken at exactly
+// the delay it lets the piece be, and drops it at the tick after.
+TEST_F(LoopTest, AWakeAtExactlyTheDelayBringsNoDropYet) {
+  Clock.At(0, [&] { SetPiece(0, 0, -4, 5); });
+  Clock.At(400, [] {});
+  Clock.At(450, [] { StopRequested = true; });
+  RunGame();
+  std::vector<std::uint32_t> Moves;
+  for (const auto& Repaint : Board->PieceRepaints)
+    Moves.push_back(Repaint.Tick);
+  EXPECT_EQ(Moves, (std::vector<std::uint32_t>{401}));
+}
+
 TEST_F(LoopTest, DropsFollowTheDelayAfterALevelChange) {
   Clock.At(0, [&] {
     FillRow(19, 0);

@@ -354,6 +354,19 @@ TEST_F(WindowTest, TheWindowIconCarriesEverySizeOfTheIconTheme) {
   EXPECT_EQ(Carried, Theme);
 }
 
+// The drawing code holds brushes by reference, two at once for a bump edge,
+// while it asks for more: one handed out stays good however many colours are
+// made after it. Under the asan preset a brush that has moved is a read after
+// free.
+TEST(SolidBrushTest, ABrushStaysGoodWhileAHundredMoreColoursAreMade) {
+  const QBrush& First = SolidBrush(0x123456);
+  const QColor Colour = First.color();
+  for (TColor Color = 0; Color < 100; ++Color)
+    SolidBrush(0x654300 + Color);
+  EXPECT_EQ(First.color(), Colour);
+  EXPECT_EQ(&SolidBrush(0x123456), &First) << "one brush for one colour";
+}
+
 TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {
   const QImage Icon(QStringLiteral(BRIKOLO_ICON_DIR "/brikolo-64.png"));
   ASSERT_FALSE(Icon.isNull());

@@ -316,3 +316,61 @@ std::vector<std::string> TWindow::States() {
     }
   return Names;
 }
+
+void TWindow::MoveFrameTo(int X, int Y) {
+  Display* C = Impl->Connection;
+  if (LongProperty(C, DefaultRootWindow(C), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+    XMoveWindow(C, Impl->Target, X, Y);
+  } else {
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = Impl->Target;
+    Event.xclient.message_type = XInternAtom(C, "_NET_MOVERESIZE_WINDOW", False);
+    Event.xclient.format = 32;
+    // North-west gravity (the frame's corner), x and y given, from a pager or
+    // taskbar acting for the user.
+    Event.xclient.data.l[0] = 1 | (1 << 8) | (1 << 9) | (2 << 12);
+    Event.xclient.data.l[1] = X;
+    Event.xclient.data.l[2] = Y;
+    XSendEvent(C, DefaultRootWindow(C), False, SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+  }
+  XSync(C, False);
+}
+
+void AnnounceWorkArea(const std::string& DisplayName, const TArea& Area) {
+  Display* Connection = XOpenDisplay(DisplayName.c_str());
+  if (Connection == nullptr)
+    throw std::runtime_error("cannot open display " + DisplayName);
+  const long Values[] = {Area.Left, Area.Top, Area.Width, Area.Height};
+  XChangeProperty(Connection, DefaultRootWindow(Connection), XInternAtom(Connection, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(Values), 4);
+  XCloseDisplay(Connection);
+}
+
+struct TDock::TImpl {
+  Display* Connection = nullptr;
+  Window Strip = 0;
+};
+
+TDock::TDock(const std::string& DisplayName, int Left, int Right, int Top, int Bottom) : Impl(new TImpl) {
+  Display* C = Impl->Connection = XOpenDisplay(DisplayName.c_str());
+  if (C == nullptr) {
+    delete Impl;
+    throw std::runtime_error("cannot open display " + DisplayName);
+  }
+  // The dock's own window is small; what it reserves is its struts.
+  Impl->Strip = XCreateSimpleWindow(C, DefaultRootWindow(C), 0, 0, 10, 10, 0, 0, 0);
+  const Atom Dock = XInternAtom(C, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(C, Impl->Strip, XInternAtom(C, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&Dock), 1);
+  const long Strut[] = {Left, Right, Top, Bottom};
+  XChangeProperty(C, Impl->Strip, XInternAtom(C, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(Strut), 4);
+  XMapWindow(C, Impl->Strip);
+  XSync(C, False);
+}
+
+TDock::~TDock() {
+  XCloseDisplay(Impl->Connection);
+  delete Impl;
+}

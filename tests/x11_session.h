@@ -50,6 +50,24 @@ private:
   TChildProcess Manager;
 };
 
+// Announces Area as the part of the screen for windows (_NET_WORKAREA on the
+// root window), as a desktop without a window manager may.
+void AnnounceWorkArea(const std::string& DisplayName, const TArea& Area);
+
+// A dock, as a panel is: a window at the screen's edges that reserves strips
+// there for itself (_NET_WM_STRUT), which a window manager keeps free.
+class TDock {
+public:
+  TDock(const std::string& DisplayName, int Left, int Right, int Top, int Bottom);
+  ~TDock();
+  TDock(const TDock&) = delete;
+  TDock& operator=(const TDock&) = delete;
+
+private:
+  struct TImpl;
+  TImpl* Impl;
+};
+
 // The program's main window, seen through a connection of the test's own.
 class TWindow {
 public:
@@ -77,6 +95,9 @@ public:
   TArea WorkArea();
   // What the manager offers for the window (_NET_WM_ALLOWED_ACTIONS), by name.
   std::vector<std::string> AllowedActions();
+  // Puts the window's frame at X, Y on the screen, as a player who drags it
+  // there: through the manager (_NET_MOVERESIZE_WINDOW) where one runs.
+  void MoveFrameTo(int X, int Y);
   // Asks the manager to close the window (_NET_CLOSE_WINDOW to the root), as
   // its title bar's close button does.
   void ManagerClose();
