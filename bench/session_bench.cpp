@@ -1,7 +1,7 @@
 // Whole-process figures of the real program on a private Xvfb: start-up time
 // and peak memory beside an empty Qt window, the drop interval seen on
 // screen, the latency from a key press to the moved piece's pixels (at 1x,
-// and at 2x beside it), and the time from a close request to the process's
+// and at 1.5x and 2x beside it), and the time from a close request to the process's
 // exit.
 //
 // Usage: session_bench PROGRAM EMPTY_WINDOW
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -74,11 +75,17 @@ TStart StartAndClose(const TXServer& Server, const std::string& Program) {
 constexpr int FieldLeft = 6, FieldTop = 6, FieldWidth = 203, FieldHeight = 403;
 constexpr int Rows = 20, Cols = 10;
 
-std::vector<bool> Cells(const TPixels& Field, int Scale = 1) {
+// Logical pixel X at a factor: where it starts on the device.
+int Device(int X, double Factor) { return static_cast<int>(std::lround(X * Factor)); }
+
+// A cell's middle, in device pixels from the field's corner.
+int Middle(int Cell, double Factor) { return Device(Cell * 20 + 11, Factor); }
+
+std::vector<bool> Cells(const TPixels& Field, double Factor = 1) {
   std::vector<bool> On;
-  for (int Row = 0; Row < Field.Height / (20 * Scale) && Row < Rows; ++Row)
+  for (int Row = 0; Row < Rows && Middle(Row, Factor) < Field.Height; ++Row)
     for (int Col = 0; Col < Cols; ++Col)
-      On.push_back(Field.At((Col * 20 + 11) * Scale, (Row * 20 + 11) * Scale) != 0);
+      On.push_back(Field.At(Middle(Col, Factor), Middle(Row, Factor)) != 0);
   return On;
 }
 
@@ -96,26 +103,24 @@ struct TLatency {
   std::map<std::string, int> GivenUp;
 };
 
-// Left and right in turn while a piece falls, on a window drawn at Scale
+// Left and right in turn while a piece falls, on a window drawn at Factor
 // device pixels to a logical pixel. Each press starts from one capture of the
 // field: the falling piece is what it shows beside the pieces that have come
 // to rest, and keys are pressed only while that piece shows whole and can
 // still fall. Then only the pixel row through the centres of the piece's top
 // cells is polled, so that reading the screen costs little beside what is
 // measured, until it shows the piece moved, or something else.
-TLatency KeyLatency(TWindow& Window, int Scale) {
-  const int ClientTop = Window.Height() - 416 * Scale;
+TLatency KeyLatency(TWindow& Window, double Factor) {
+  const int ClientTop = Window.Height() - Device(416, Factor);
+  const int Left = Device(FieldLeft, Factor), Top = ClientTop + Device(FieldTop, Factor);
   auto Field = [&] {
-    return Cells(Window.Capture(FieldLeft * Scale, ClientTop + FieldTop * Scale, FieldWidth * Scale,
-                                FieldHeight * Scale),
-                 Scale);
+    return Cells(Window.Capture(Left, Top, Device(FieldWidth, Factor), Device(FieldHeight, Factor)), Factor);
   };
   auto Line = [&](int Row) {
-    TPixels Pixels = Window.Capture(FieldLeft * Scale, ClientTop + (FieldTop + Row * 20 + 11) * Scale,
-                                    FieldWidth * Scale, 1);
+    TPixels Pixels = Window.Capture(Left, Top + Middle(Row, Factor), Device(FieldWidth, Factor), 1);
     std::vector<bool> On;
     for (int Col = 0; Col < Cols; ++Col)
-      On.push_back(Pixels.At((Col * 20 + 11) * Scale, 0) != 0);
+      On.push_back(Pixels.At(Middle(Col, Factor), 0) != 0);
     return On;
   };
   TLatency Result;
@@ -125,7 +130,7 @@ TLatency KeyLatency(TWindow& Window, int Scale) {
   for (int Press = 0; Press < 100 && TClockType::now() < Deadline;) {
     const std::vector<bool> Now = Field();
     if (Now.size() != Settled.size())
-      CouldNotMeasure("the field at " + std::to_string(Scale) + "x: the window has gone");
+      CouldNotMeasure("the field at " + std::to_string(Factor) + "x: the window has gone");
     std::vector<int> Piece;
     for (std::size_t i = 0; i < Now.size(); ++i)
       if (Now[i] && !Settled[i])
@@ -229,20 +234,21 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
   return Keys;
 }
 
-// The same key presses on a desktop of twice the density (Xft.dpi 192), where
-// the window is drawn at 2x, beside the figures at 1x.
-void InPlayAtTwice(const std::string& Program, const TLatency& Single) {
-  const TXServer Dense(192, "1280x1024");
+// The same key presses on a denser desktop (Xft.dpi 144 or 192), where the
+// window is drawn at 1.5x or 2x, beside the figures at 1x.
+void InPlayAt(int Dpi, const char* Label, const std::string& Program, const TLatency& Single) {
+  const TXServer Dense(Dpi, "1280x1024");
   TProgram Process(Program, Dense.Name());
   TWindow Window(Dense.Name());
+  const std::string At = std::string(" at ") + Label;
   if (!Window.Find("Brikolo", 20000))
-    CouldNotMeasure("the game at 2x: no window titled Brikolo");
-  const TLatency Keys = KeyLatency(Window, 2);
-  ReportGivenUp(" at 2x", Keys);
-  Report("key press to moved piece on screen at 2x, median of " + std::to_string(Keys.Latency.size()),
+    CouldNotMeasure("the game" + At + ": no window titled Brikolo");
+  const TLatency Keys = KeyLatency(Window, Dpi / 96.0);
+  ReportGivenUp(At, Keys);
+  Report("key press to moved piece on screen" + At + ", median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");
-  Report("key press to moved piece on screen at 2x, 99th percentile", Percentile(Keys.Latency, 0.99), "ms",
-         Percentile(Single.Latency, 0.99), "beside 1x");
+  Report("key press to moved piece on screen" + At + ", 99th percentile", Percentile(Keys.Latency, 0.99),
+         "ms", Percentile(Single.Latency, 0.99), "beside 1x");
 }
 
 } // namespace
@@ -269,6 +275,7 @@ int main(int argc, char** argv) {
          "<= 1.10x empty window");
   Report("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
   const TLatency Single = InPlay(Server, argv[1]);
-  InPlayAtTwice(argv[1], Single);
+  InPlayAt(144, "1.5x", argv[1], Single);
+  InPlayAt(192, "2x", argv[1], Single);
   return 0;
 }

@@ -180,7 +180,8 @@ double MoveMicroseconds() {
     Board->MovePiece(i % 2 == 0 ? pmLeft : pmRight);
     Settle();
   }
-  const double Spent = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
+  const double Spent =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
   Application.Shutdown();
   return Spent / Moves;
 }
