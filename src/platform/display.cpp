@@ -189,3 +189,29 @@ void SetX11Background(unsigned long long WindowId, unsigned Rgb) {
                                &Pixel);
   xcb_flush(X11->connection());
 }
+
+void X11LeaveFullscreenAndMaximised(unsigned long long WindowId) {
+  const auto* X11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* Connection = X11 != nullptr ? X11->connection() : nullptr;
+  if (Connection == nullptr)
+    return;
+  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+  auto Remove = [&](const char* First, const char* Second) {
+    xcb_client_message_event_t Request{};
+    Request.response_type = XCB_CLIENT_MESSAGE;
+    Request.format = 32;
+    Request.window = static_cast<xcb_window_t>(WindowId);
+    Request.type = Atom(Connection, "_NET_WM_STATE");
+    Request.data.data32[0] = 0; // remove
+    Request.data.data32[1] = Atom(Connection, First);
+    Request.data.data32[2] = Second != nullptr ? Atom(Connection, Second) : 0;
+    Request.data.data32[3] = 1; // from the application itself
+    xcb_send_event(Connection, 0, Root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&Request));
+  };
+  Remove("_NET_WM_STATE_FULLSCREEN", nullptr);
+  Remove("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  xcb_flush(Connection);
+}

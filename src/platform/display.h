@@ -23,3 +23,9 @@ TFrameExtents X11FrameExtents();
 // toolkit draws: at a fractional factor a window manager may round the size
 // up to its own steps. RGB as 0xRRGGBB; nothing on other platforms.
 void SetX11Background(unsigned long long WindowId, unsigned Rgb);
+
+// Asks an X11 window manager to take its fullscreen and maximised states off
+// the window, as the desktop's conventions let a client ask; nothing on other
+// platforms. The toolkit's own request is not always sent: it may hold the
+// window to be in its normal state already, where the manager changed it.
+void X11LeaveFullscreenAndMaximised(unsigned long long WindowId);

@@ -112,7 +112,12 @@ void TForm::KeepFixed(const QEvent* Event) {
   case QEvent::WindowStateChange:
     if ((windowState() & Refused) != 0)
       QMetaObject::invokeMethod(
-          this, [this, Refused] { setWindowState(windowState() & ~Refused); }, Qt::QueuedConnection);
+          this,
+          [this, Refused] {
+            setWindowState(windowState() & ~Refused);
+            X11LeaveFullscreenAndMaximised(winId());
+          },
+          Qt::QueuedConnection);
     break;
   case QEvent::Resize:
     // A size from the window manager or the compositor (a maximised or
