@@ -61,12 +61,12 @@ inline std::string Hex(std::uint32_t Rgb) {
 
 class TSharpness {
 public:
-  // The client area's top is found from the field's blue frame: the menu
-  // bar's height is a whole number of logical pixels.
+  // The client area's top is found from the field's blue frame, blurred or
+  // not: the menu bar's height is a whole number of logical pixels.
   TSharpness(TPixels Window, double Factor) : P(std::move(Window)), F(Factor) {
     const int X = Device(100);
     for (int Y = 0; Y < P.Height && !Top; ++Y)
-      if (P.At(X, Y) == Blue)
+      if (Bluish(P.At(X, Y)))
         for (int Menu = 0; Menu < 200 && !Top; ++Menu)
           if (Device(Menu + 3) == Y)
             Top = Menu;
@@ -187,6 +187,9 @@ public:
   }
 
 private:
+  static bool Bluish(std::uint32_t Rgb) {
+    return (Rgb & 0xFF) >= 0xC0 && (Rgb >> 8 & 0xFF) < 0x60 && (Rgb >> 16) < 0x60;
+  }
   static constexpr const char* NotFound = "no blue frame of the field at this factor";
 
   // Device coordinates of a logical coordinate across or along a line: y is
