@@ -179,7 +179,8 @@ TSurfaceLog ReadSurfaceLog(const std::string& StandardError) {
       if (M[1] == Surface)
         Attached.reset();
     } else if (std::regex_search(Line, M, Limit)) {
-      (M[1] == "min" ? Log.MinSize : Log.MaxSize) = TSize{std::stoi(M[2]), std::stoi(M[3])};
+      if (std::optional<TSize>& Limit = M[1] == "min" ? Log.MinSize : Log.MaxSize; !Limit)
+        Limit = TSize{std::stoi(M[2]), std::stoi(M[3])};
     } else if (std::regex_search(Line, M, Destination)) {
       Log.Destination = TSize{std::stoi(M[1]), std::stoi(M[2])};
     } else if (std::regex_search(Line, M, Scale)) {
@@ -295,9 +296,16 @@ TPixels TNestedCompositor::Screenshot() {
 }
 
 void TNestedCompositor::MoveTo(int X, int Y) {
-  XTestFakeMotionEvent(Pointer->Connection, -1, X, Y, CurrentTime);
-  XSync(Pointer->Connection, False);
-  SleepMs(50);
+  // From outside the compositor's window into it: a compositor learns of the
+  // pointer when it enters.
+  Display* C = Pointer->Connection;
+  XTestFakeMotionEvent(C, -1, DisplayWidth(C, DefaultScreen(C)) - 1, DisplayHeight(C, DefaultScreen(C)) - 1,
+                       CurrentTime);
+  XSync(C, False);
+  SleepMs(200);
+  XTestFakeMotionEvent(C, -1, X, Y, CurrentTime);
+  XSync(C, False);
+  SleepMs(200);
 }
 
 void TNestedCompositor::Click(int X, int Y, int Times) {
@@ -305,9 +313,9 @@ void TNestedCompositor::Click(int X, int Y, int Times) {
   for (int i = 0; i < Times; ++i) {
     XTestFakeButtonEvent(Pointer->Connection, 1, True, CurrentTime);
     XSync(Pointer->Connection, False);
-    SleepMs(20);
+    SleepMs(50);
     XTestFakeButtonEvent(Pointer->Connection, 1, False, CurrentTime);
     XSync(Pointer->Connection, False);
-    SleepMs(60);
+    SleepMs(100);
   }
 }

@@ -36,6 +36,8 @@ struct TSize {
 // standard error under WAYLAND_DEBUG=client.
 struct TSurfaceLog {
   std::vector<TSize> Committed; // the buffers committed to the window's surface, in order
+  // The window's own limits, as first asked: a title bar that Qt draws
+  // itself is added to them later.
   std::optional<TSize> MinSize, MaxSize;
   std::optional<TSize> Destination;  // the last size the viewport was given, in logical pixels
   std::optional<int> PreferredScale; // the last fractional scale offered, in 120ths

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -209,6 +210,125 @@ INSTANTIATE_TEST_SUITE_P(LowOutputs, SwayLowOutputTest,
                          testing::Values(TScaleCase{1, "640x400"}, TScaleCase{1.5, "960x600"}),
                          [](const testing::TestParamInfo<TScaleCase>& Info) {
                            return "Scale" + std::to_string(static_cast<int>(Info.param.Scale * 100));
+                         });
+
+// The client area's top-left on a screen at scale 1, from the top line of the
+// field's blue frame, at (2, 3) of the client area.
+std::optional<TArea> FindClientArea(const TPixels& Screen) {
+  for (int y = 0; y < Screen.Height; ++y)
+    for (int x = 0; x + 211 <= Screen.Width; ++x) {
+      int Run = 0;
+      while (Run < 211 && Screen.At(x + Run, y) == sharpness::Blue)
+        ++Run;
+      if (Run == 211)
+        return TArea{x - 2, y - 3, 373, 416};
+      x += Run;
+    }
+  return std::nullopt;
+}
+
+std::optional<TArea> WaitForClientArea(TNestedCompositor& Compositor) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+  std::optional<TArea> Found;
+  while (!(Found = FindClientArea(Compositor.Screenshot())) && std::chrono::steady_clock::now() < End)
+    SleepMs(100);
+  return Found;
+}
+
+// The buttons in the right part of the title bar above the menu bar, right
+// to left: runs of columns holding near-black marks. Qt's title bars draw
+// their buttons' symbols that dark, and nothing else there.
+std::vector<TArea> TitleBarButtons(const TPixels& Screen, const TArea& Client, int MenuHeight) {
+  const int Bottom = Client.Top - MenuHeight - 2, Top = Bottom - 22;
+  const auto Dark = [&](int x, int y) {
+    const std::uint32_t P = Screen.At(x, y);
+    return (P >> 16) < 0x50 && (P >> 8 & 0xFF) < 0x50 && (P & 0xFF) < 0x50;
+  };
+  std::vector<TArea> Buttons;
+  int Gap = 99;
+  for (int x = Client.Left + Client.Width - 1; x >= Client.Left + Client.Width - 100; --x) {
+    int First = -1, Last = -1;
+    for (int y = std::max(0, Top); y < Bottom; ++y)
+      if (Dark(x, y)) {
+        First = First < 0 ? y : First;
+        Last = y;
+      }
+    if (First < 0) {
+      ++Gap;
+      continue;
+    }
+    if (Gap > 3)
+      Buttons.push_back(TArea{x, First, 0, 0});
+    TArea& B = Buttons.back();
+    B.Width = B.Left - x + B.Width + 1;
+    B.Left = x;
+    B.Height = std::max(B.Top + B.Height, Last + 1) - std::min(B.Top, First);
+    B.Top = std::min(B.Top, First);
+    Gap = 0;
+  }
+  return Buttons;
+}
+
+void ClickMiddle(TNestedCompositor& Compositor, const TArea& A) {
+  Compositor.Click(A.Left + A.Width / 2, A.Top + A.Height / 2);
+}
+
+class NestedDesktopTest : public testing::TestWithParam<TNestedCompositor::TKind> {};
+
+// Where the compositor leaves the title bar to the program, Qt draws it. A
+// double-click on it or its maximise button, where it has one, asks to
+// maximise, which a fixed-size window refuses; its close button, the
+// rightmost, ends the game as "Ende" does.
+TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
+  const bool OnMutter = GetParam() == TNestedCompositor::Mutter;
+  if (OnMutter) {
+    NEEDS_TOOLS("mutter", "dbus-run-session", "Xvfb");
+  } else {
+    NEEDS_TOOLS("weston", "Xvfb");
+  }
+  TNestedCompositor Compositor(GetParam());
+  TProgram Program(ProgramUnderTest(), {"WAYLAND_DISPLAY=" + Compositor.Socket(), "QT_QPA_PLATFORM=wayland",
+                                        "WAYLAND_DEBUG=client"});
+  std::optional<TArea> Client = WaitForClientArea(Compositor);
+  ASSERT_TRUE(Client.has_value()) << "the game's window does not show: "
+                                  << ReadSurfaceLog(Program.StandardError()).Rest;
+  const TSurfaceLog First = ReadSurfaceLog(Program.StandardError());
+  ASSERT_TRUE(First.MinSize.has_value() && !First.Committed.empty());
+  const int MenuHeight = First.MinSize->Height - Client->Height;
+  const auto SizeKept = [&](const char* After) {
+    SleepMs(1500);
+    const TSurfaceLog Log = ReadSurfaceLog(Program.StandardError());
+    EXPECT_TRUE(std::all_of(Log.Committed.begin(), Log.Committed.end(),
+                            [&](const TSize& S) { return S == First.Committed.front(); }))
+        << "after " << After << ", buffers committed:" << Sizes(Log.Committed);
+    // Out of the title bar, where a compositor draws the pointer.
+    Compositor.MoveTo(Client->Left + 100, Client->Top + 200);
+    Client = WaitForClientArea(Compositor);
+  };
+
+  Compositor.Click(Client->Left + Client->Width / 2, Client->Top - MenuHeight - 12, 2);
+  SizeKept("a double-click on the title bar");
+  ASSERT_TRUE(Client.has_value()) << "the window has gone";
+  std::vector<TArea> Buttons = TitleBarButtons(Compositor.Screenshot(), *Client, MenuHeight);
+  ASSERT_FALSE(Buttons.empty()) << "no button at the right end of the title bar";
+  if (Buttons.size() >= 2) {
+    ClickMiddle(Compositor, Buttons[1]);
+    SizeKept("a click on the title bar's maximise button");
+    ASSERT_TRUE(Client.has_value()) << "the window has gone";
+    Buttons = TitleBarButtons(Compositor.Screenshot(), *Client, MenuHeight);
+    ASSERT_FALSE(Buttons.empty());
+  }
+  ClickMiddle(Compositor, Buttons.front());
+  const std::optional<int> Status = Program.WaitForExit(Patience);
+  ASSERT_TRUE(Status.has_value()) << "the game did not end by its title bar's close button";
+  EXPECT_EQ(*Status, 0);
+  EXPECT_EQ(ReadSurfaceLog(Program.StandardError()).Rest, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, NestedDesktopTest,
+                         testing::Values(TNestedCompositor::Mutter, TNestedCompositor::Weston),
+                         [](const testing::TestParamInfo<TNestedCompositor::TKind>& Info) {
+                           return Info.param == TNestedCompositor::Mutter ? "Mutter" : "Weston";
                          });
 
 } // namespace
