@@ -3,12 +3,14 @@
 // generous bound, for what it expects to see.
 #include "game/game.h"
 #include "screen.h"
+#include "sharpness.h"
 #include "x11_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -53,7 +55,7 @@ struct TDesktop {
   bool Managed = false;
   const char* ScreenSize = "800x600";
   const char* Variable = nullptr; // one more variable in the program's environment
-  int Scale = 1;                  // device pixels to a logical pixel, as the program should draw
+  double Factor = 1;              // device pixels to a logical pixel, as the program should draw
   friend void PrintTo(const TDesktop& D, std::ostream* Out) { *Out << D.Name; }
 };
 
@@ -70,9 +72,9 @@ protected:
       : Server(Desktop.Dpi, Desktop.ScreenSize),
         Manager(Desktop.Managed ? std::make_unique<TWindowManager>(Server.Name()) : nullptr),
         Program(BRIKOLO_PROGRAM, ProgramEnvironment(Server, Desktop)), Window(Server.Name()),
-        Scale(Desktop.Scale) {}
+        Factor(Desktop.Factor) {}
 
-  TScreen Capture() { return TScreen(Window.Capture(), Scale); }
+  TScreen Capture() { return TScreen(Window.Capture(), Factor); }
 
   // Captures until Wanted holds, at most Patience ms; returns the last capture.
   TScreen WaitFor(const std::function<bool(const TScreen&)>& Wanted, const char* What) {
@@ -107,7 +109,7 @@ protected:
 
   void Start() {
     ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
-    ASSERT_TRUE(WaitForFirstPaint(Window, Scale)) << "no field and no menu bar with two items";
+    ASSERT_TRUE(WaitForFirstPaint(Window, Factor)) << "no field and no menu bar with two items";
   }
 
   void Restart() {
@@ -126,7 +128,7 @@ protected:
   std::unique_ptr<TWindowManager> Manager;
   TProgram Program;
   TWindow Window;
-  int Scale;
+  double Factor;
 };
 
 bool EnteringOnly(const TCells& Cells) {
@@ -187,7 +189,7 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
       },
       "the landed piece to stay and the next one to come");
 
-  ASSERT_TRUE(PlayUntilGameOver(Window, Scale, 120000)) << "the game did not end";
+  ASSERT_TRUE(PlayUntilGameOver(Window, Factor, 120000)) << "the game did not end";
   const TScreen Over = WaitFor([](const TScreen& S) { return S.HasText(NoticeLabel); }, "\"Spielende\"");
   for (const char* Key : {"Left", "Right", "Down", "space"})
     Window.Key(Key);
@@ -235,9 +237,11 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ExpectExit("\"Ende\"");
 }
 
-// Centred within a pixel: the middles, doubled, differ by at most two.
-bool Centred(int Start, int Length, int AreaStart, int AreaLength) {
-  return std::abs(2 * Start + Length - (2 * AreaStart + AreaLength)) <= 2;
+// Centred within a pixel: the middles, doubled, differ by at most two. A
+// window is placed in logical pixels, so at a fractional factor within one
+// of those.
+bool Centred(int Start, int Length, int AreaStart, int AreaLength, double Factor = 1) {
+  return std::abs(2 * Start + Length - (2 * AreaStart + AreaLength)) <= 2 * std::ceil(Factor);
 }
 
 std::string Describe(const TArea& A) {
@@ -253,22 +257,26 @@ protected:
   void ExpectCentred() {
     const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
     TArea Frame = Window.Frame(), Area = Window.WorkArea();
-    while (!(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
-             Centred(Frame.Top, Frame.Height, Area.Top, Area.Height)) &&
-           std::chrono::steady_clock::now() < End) {
+    auto Placed = [&] {
+      return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width, Factor) &&
+             Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor);
+    };
+    while (!Placed() && std::chrono::steady_clock::now() < End) {
       SleepMs(20);
       Frame = Window.Frame();
     }
-    EXPECT_TRUE(Centred(Frame.Left, Frame.Width, Area.Left, Area.Width) &&
-                Centred(Frame.Top, Frame.Height, Area.Top, Area.Height))
-        << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
+    EXPECT_TRUE(Placed()) << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
   }
+
+  int Device(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
+  // A whole factor N draws every logical pixel as N x N device pixels.
+  int WholeScale() const { return std::floor(Factor) == Factor ? static_cast<int>(Factor) : 0; }
 
   // The leftmost device column of the field's interior that shows a block.
   int PieceLeft(const TScreen& S) const {
-    for (int x = (FieldLeft + 1) * Scale; x < (FieldLeft + 202) * Scale; ++x)
-      for (int y = (FieldTop + 1) * Scale; y < (FieldTop + 402) * Scale; y += Scale)
-        if (S.Device(x, y) != 0x000000)
+    for (int x = Device(FieldLeft + 1); x < Device(FieldLeft + 202); ++x)
+      for (int y = FieldTop + 1; y < FieldTop + 402; ++y)
+        if (S.Device(x, S.DeviceRow(y)) != 0x000000)
           return x;
     return -1;
   }
@@ -278,11 +286,11 @@ protected:
 constexpr TArea FieldBox{FieldLeft, FieldTop, 203, 403}, PreviewBox{256, 30, 67, 67};
 constexpr std::uint32_t Highlight = 0xFFFFFF, Shadow = 0xA0A0A0, DarkShadow = 0x696969, Light = 0xE3E3E3;
 
-TEST_P(DesktopTest, TheGameIsDrawnAtTheDesktopsWholeScaleCentredAndPlayable) {
+TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) {
   Start();
   const TScreen First = Capture();
-  ASSERT_EQ(Window.Width(), 373 * Scale) << "the client area's width";
-  EXPECT_GT(First.MenuBarHeight(), 0) << "the menu bar above a client area " << 416 * Scale << " high";
+  EXPECT_LE(std::abs(Window.Width() - Device(373)), 1) << "the client area's width at " << Factor;
+  EXPECT_GT(First.MenuBarHeight(), 0) << "the menu bar above the client area";
   ExpectCentred();
   if (GetParam().Managed) {
     EXPECT_GT(Window.Frame().Height, Window.Height()) << "the manager gives the window a title bar";
@@ -298,39 +306,51 @@ TEST_P(DesktopTest, TheGameIsDrawnAtTheDesktopsWholeScaleCentredAndPlayable) {
   }
 
   const TScreen Shown = WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece");
-  // Every logical pixel of the field and the preview is one colour over its
-  // square of device pixels: nothing is smeared between two.
-  int Smeared = 0;
-  for (const TArea& Box : {FieldBox, PreviewBox})
-    for (int y = Box.Top; y < Box.Top + Box.Height; ++y)
-      for (int x = Box.Left; x < Box.Left + Box.Width; ++x)
-        for (int dy = 0; dy < Scale; ++dy)
-          for (int dx = 0; dx < Scale; ++dx)
-            Smeared += Shown.Device(x * Scale + dx, y * Scale + dy) != Shown.At(x, y) ? 1 : 0;
-  EXPECT_EQ(Smeared, 0) << "device pixels that differ from their logical pixel";
+  // At any factor: the field and the preview in the game's colours alone, the
+  // piece's four blocks alike, and every line of the field, the preview and
+  // the frames one width all round.
+  const sharpness::TSharpness Sharp(Window.Capture(), Factor);
+  ASSERT_TRUE(Sharp.Found()) << "the field's frame at the expected place";
+  for (const auto& Faults : {Sharp.ForeignColours(), Sharp.UnequalCells(), Sharp.UnevenLines()})
+    for (const std::string& Fault : Faults)
+      ADD_FAILURE() << Fault;
+  EXPECT_EQ(Sharp.FieldCells().size(), 4u) << "the falling piece's four blocks were compared";
 
-  // The bump edges: the top-left cell's left side and its row's last cell's
-  // right side, read across the cell's middle, each line Scale pixels wide.
-  const TCells Piece = Shown.Occupied();
-  const TCell TopLeft = *Piece.begin();
-  const TCell RowEnd = *std::prev(Piece.lower_bound({TopLeft.first + 1, 0}));
-  const int Middle = (FieldTop + TopLeft.first * Pitch + 11) * Scale;
-  const int Left = (FieldLeft + TopLeft.second * Pitch + 1) * Scale;
-  const int Right = (FieldLeft + RowEnd.second * Pitch + 21) * Scale;
-  for (int d = 0; d < Scale; ++d) {
-    EXPECT_EQ(Shown.Device(Left + d, Middle), Highlight) << d;
-    EXPECT_EQ(Shown.Device(Left + Scale + d, Middle), Shadow) << d;
-    EXPECT_EQ(Shown.Device(Right + d, Middle), DarkShadow) << d;
-    EXPECT_EQ(Shown.Device(Right - Scale + d, Middle), Light) << d;
+  if (const int Scale = WholeScale(); Scale > 0) {
+    // Every logical pixel of the field and the preview is one colour over its
+    // square of device pixels: nothing is smeared between two.
+    int Smeared = 0;
+    for (const TArea& Box : {FieldBox, PreviewBox})
+      for (int y = Box.Top; y < Box.Top + Box.Height; ++y)
+        for (int x = Box.Left; x < Box.Left + Box.Width; ++x)
+          for (int dy = 0; dy < Scale; ++dy)
+            for (int dx = 0; dx < Scale; ++dx)
+              Smeared += Shown.Device(x * Scale + dx, y * Scale + dy) != Shown.At(x, y) ? 1 : 0;
+    EXPECT_EQ(Smeared, 0) << "device pixels that differ from their logical pixel";
+
+    // The bump edges: the top-left cell's left side and its row's last cell's
+    // right side, read across the cell's middle, each line Scale pixels wide.
+    const TCells Piece = Shown.Occupied();
+    const TCell TopLeft = *Piece.begin();
+    const TCell RowEnd = *std::prev(Piece.lower_bound({TopLeft.first + 1, 0}));
+    const int Middle = (FieldTop + TopLeft.first * Pitch + 11) * Scale;
+    const int Left = (FieldLeft + TopLeft.second * Pitch + 1) * Scale;
+    const int Right = (FieldLeft + RowEnd.second * Pitch + 21) * Scale;
+    for (int d = 0; d < Scale; ++d) {
+      EXPECT_EQ(Shown.Device(Left + d, Middle), Highlight) << d;
+      EXPECT_EQ(Shown.Device(Left + Scale + d, Middle), Shadow) << d;
+      EXPECT_EQ(Shown.Device(Right + d, Middle), DarkShadow) << d;
+      EXPECT_EQ(Shown.Device(Right - Scale + d, Middle), Light) << d;
+    }
+    EXPECT_NE(Shown.Device(Left + 2 * Scale, Middle), Shadow) << "the block's fill follows the edge";
   }
-  EXPECT_NE(Shown.Device(Left + 2 * Scale, Middle), Shadow) << "the block's fill follows the edge";
 
-  // A column is 20 logical pixels: Scale times that on the screen.
+  // A column is 20 logical pixels: that many times the factor on the screen.
   const int Before = PieceLeft(Shown);
   Window.Key("Left");
   const int Moved =
       PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Before; }, "a move left"));
-  EXPECT_EQ(Moved, Before - Pitch * Scale);
+  EXPECT_EQ(Moved, Before - Device(Pitch));
   Window.Key("Right");
   EXPECT_EQ(PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Moved; }, "a move right")),
             Before);
@@ -349,41 +369,73 @@ TEST_P(DesktopTest, TheGameIsDrawnAtTheDesktopsWholeScaleCentredAndPlayable) {
   ExpectExit(GetParam().Managed ? "the manager's close" : "WM_DELETE_WINDOW");
 }
 
-// 120 dpi is a factor of 1.25 and rounds to 1; 144 dpi, 1.5, rounds to 2.
+// Xft.dpi over 96 is the factor, and so is QT_SCALE_FACTOR.
 INSTANTIATE_TEST_SUITE_P(
     Desktops, DesktopTest,
     testing::Values(
-        TDesktop{.Name = "Dpi96", .Dpi = 96, .ScreenSize = "1280x1024", .Scale = 1},
-        TDesktop{.Name = "Dpi120", .Dpi = 120, .ScreenSize = "1280x1024", .Scale = 1},
-        TDesktop{.Name = "Dpi144", .Dpi = 144, .ScreenSize = "1280x1024", .Scale = 2},
-        TDesktop{.Name = "Dpi192", .Dpi = 192, .ScreenSize = "1280x1024", .Scale = 2},
+        TDesktop{.Name = "Dpi96", .Dpi = 96, .ScreenSize = "1280x1024", .Factor = 1},
+        TDesktop{.Name = "Dpi120", .Dpi = 120, .ScreenSize = "1280x1024", .Factor = 1.25},
+        TDesktop{.Name = "Dpi144", .Dpi = 144, .ScreenSize = "1280x1024", .Factor = 1.5},
+        TDesktop{.Name = "Dpi168", .Dpi = 168, .ScreenSize = "1280x1024", .Factor = 1.75},
+        TDesktop{.Name = "Dpi192", .Dpi = 192, .ScreenSize = "1280x1024", .Factor = 2},
         TDesktop{.Name = "ScaleFactor1_5",
                  .ScreenSize = "1280x1024",
                  .Variable = "QT_SCALE_FACTOR=1.5",
-                 .Scale = 2},
+                 .Factor = 1.5},
         TDesktop{
-            .Name = "Dpi96UnderMetacity", .Dpi = 96, .Managed = true, .ScreenSize = "1280x1024", .Scale = 1},
+            .Name = "Dpi96UnderMetacity", .Dpi = 96, .Managed = true, .ScreenSize = "1280x1024", .Factor = 1},
+        TDesktop{.Name = "Dpi120UnderMetacity",
+                 .Dpi = 120,
+                 .Managed = true,
+                 .ScreenSize = "1280x1024",
+                 .Factor = 1.25},
+        TDesktop{.Name = "Dpi144UnderMetacity",
+                 .Dpi = 144,
+                 .Managed = true,
+                 .ScreenSize = "1280x1024",
+                 .Factor = 1.5},
+        TDesktop{.Name = "Dpi168UnderMetacity",
+                 .Dpi = 168,
+                 .Managed = true,
+                 .ScreenSize = "1280x1024",
+                 .Factor = 1.75},
         TDesktop{.Name = "Dpi192UnderMetacity",
                  .Dpi = 192,
                  .Managed = true,
                  .ScreenSize = "1280x1024",
-                 .Scale = 2}),
+                 .Factor = 2}),
     [](const testing::TestParamInfo<TDesktop>& Info) { return std::string(Info.param.Name); });
 
-class TooTallTest : public EndToEndTest, public testing::WithParamInterface<TDesktop> {
-protected:
-  TooTallTest() : EndToEndTest(GetParam()) {}
+struct TSmallScreen {
+  TDesktop Desktop;
+  // Whether the whole framed window can fit the work area at some factor
+  // of at least 1; the desktop's Factor is then the one it fits at.
+  bool CanFit = true;
+  friend void PrintTo(const TSmallScreen& S, std::ostream* Out) { *Out << S.Desktop.Name; }
 };
 
-// At 2x the window is taller than a 1280 x 800 screen: its title bar and
-// menu stay on the screen, at the top, and it is centred across.
-TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
+class SmallScreenTest : public EndToEndTest, public testing::WithParamInterface<TSmallScreen> {
+protected:
+  SmallScreenTest() : EndToEndTest(GetParam().Desktop) {}
+};
+
+// Where the desktop's factor would make the window taller than the screen,
+// the largest factor at which the whole window fits. Where not even 1 does,
+// its title bar and menu stay on the screen, at the top, centred across.
+TEST_P(SmallScreenTest, TheWholeWindowLiesOnTheScreenOrItsTopDoes) {
   ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
   const TArea Area = Window.WorkArea();
-  const bool Managed = GetParam().Managed;
+  const bool Managed = GetParam().Desktop.Managed;
+  auto Inside = [&](const TArea& Frame) {
+    return Frame.Left >= Area.Left && Frame.Top >= Area.Top &&
+           Frame.Left + Frame.Width <= Area.Left + Area.Width &&
+           Frame.Top + Frame.Height <= Area.Top + Area.Height;
+  };
   auto Placed = [&](const TArea& Frame) {
-    return Frame.Top == Area.Top && (!Managed || Frame.Height > Window.Height()) &&
-           Centred(Frame.Left, Frame.Width, Area.Left, Area.Width);
+    return (!Managed || Frame.Height > Window.Height()) &&
+           (GetParam().CanFit
+                ? Inside(Frame)
+                : Frame.Top == Area.Top && Centred(Frame.Left, Frame.Width, Area.Left, Area.Width));
   };
   const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
   TArea Frame = Window.Frame();
@@ -391,8 +443,14 @@ TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
     SleepMs(20);
     Frame = Window.Frame();
   }
-  EXPECT_GT(Frame.Height, Area.Height) << "the case: a window taller than the work area";
   EXPECT_TRUE(Placed(Frame)) << "frame " << Describe(Frame) << " on " << Describe(Area);
+  EXPECT_LE(std::abs(Window.Width() - static_cast<int>(std::lround(373 * Factor))), 1)
+      << "drawn at " << Factor;
+  // Only what lies on the screen can be read back.
+  if (GetParam().CanFit)
+    ASSERT_TRUE(WaitForFirstPaint(Window, Factor)) << "the whole field drawn";
+  else
+    EXPECT_GT(Frame.Height, Area.Height) << "the case: a window taller than the work area even at 1x";
   if (Managed)
     Window.ManagerClose();
   else
@@ -401,13 +459,27 @@ TEST_P(TooTallTest, AWindowTallerThanTheScreenKeepsItsTitleBarOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Desktops, TooTallTest,
-    testing::Values(TDesktop{.Name = "Dpi192", .Dpi = 192, .ScreenSize = "1280x800", .Scale = 2},
-                    TDesktop{.Name = "Dpi192UnderMetacity",
-                             .Dpi = 192,
-                             .Managed = true,
-                             .ScreenSize = "1280x800",
-                             .Scale = 2}),
-    [](const testing::TestParamInfo<TDesktop>& Info) { return std::string(Info.param.Name); });
+    Screens, SmallScreenTest,
+    testing::Values(
+        TSmallScreen{{.Name = "Dpi144On1366x768", .Dpi = 144, .ScreenSize = "1366x768", .Factor = 1.5}},
+        TSmallScreen{{.Name = "Dpi144On1366x768UnderMetacity",
+                      .Dpi = 144,
+                      .Managed = true,
+                      .ScreenSize = "1366x768",
+                      .Factor = 1.5}},
+        TSmallScreen{{.Name = "Dpi192On1280x800", .Dpi = 192, .ScreenSize = "1280x800", .Factor = 1.75}},
+        TSmallScreen{{.Name = "Dpi192On1280x800UnderMetacity",
+                      .Dpi = 192,
+                      .Managed = true,
+                      .ScreenSize = "1280x800",
+                      .Factor = 1.5}},
+        TSmallScreen{{.Name = "Dpi96On800x400", .Dpi = 96, .ScreenSize = "800x400", .Factor = 1}, false},
+        TSmallScreen{{.Name = "Dpi96On800x400UnderMetacity",
+                      .Dpi = 96,
+                      .Managed = true,
+                      .ScreenSize = "800x400",
+                      .Factor = 1},
+                     false}),
+    [](const testing::TestParamInfo<TSmallScreen>& Info) { return std::string(Info.param.Desktop.Name); });
 
 } // namespace

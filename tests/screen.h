@@ -1,6 +1,8 @@
 // Reading the game's window from its pixels: the field's cells, the labels'
 // pictures, the menu bar's captions. Coordinates are the client area's, in
-// logical pixels; at scale N each is read at the top-left of its N x N square.
+// logical pixels; at factor f each is read at the device pixel where it
+// starts, round(X * f) for logical window position X, and the menu bar's
+// height is a whole number of logical pixels.
 #pragma once
 
 #include "game/game.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -43,13 +46,17 @@ inline int MaxRow(const TCells& C) { return C.rbegin()->first; }
 
 class TScreen {
 public:
-  explicit TScreen(TPixels P, int Scale = 1)
-      : P(std::move(P)), Scale(Scale), Top(this->P.Height - ClientHeight * Scale) {}
+  explicit TScreen(TPixels P, double Factor = 1)
+      : P(std::move(P)), Factor(Factor), MenuHeight(FindMenuHeight()), Top(DeviceOf(MenuHeight)) {}
 
-  bool Valid() const { return P.Width >= 373 * Scale && Top >= 0; }
-  std::uint32_t At(int X, int Y) const { return P.At(X * Scale, Top + Y * Scale); } // client coordinates
+  bool Valid() const { return P.Width >= DeviceOf(373) - 1 && MenuHeight >= 0; }
+  std::uint32_t At(int X, int Y) const {
+    return P.At(DeviceOf(X), DeviceOf(MenuHeight + Y));
+  } // client coordinates
   // A device pixel, in the client area's device coordinates.
   std::uint32_t Device(int X, int Y) const { return P.At(X, Top + Y); }
+  // The device row, in those coordinates, where the client area's logical row Y starts.
+  int DeviceRow(int Y) const { return DeviceOf(MenuHeight + Y) - Top; }
 
   TCells Occupied() const {
     TCells Cells;
@@ -81,7 +88,8 @@ public:
   std::vector<int> MenuItems() const {
     std::vector<int> Middles;
     int Start = -1, LastDark = -10;
-    for (int x = 0; x < P.Width; ++x) {
+    // A window manager may make the window a device pixel wider than drawn.
+    for (int x = 0; x < std::min(P.Width, DeviceOf(373)); ++x) {
       bool Dark = false;
       for (int y = 0; y < Top; ++y)
         Dark = Dark || (P.At(x, y) & 0xFF) < 0x70;
@@ -102,18 +110,39 @@ public:
   int MenuBarHeight() const { return Top; }
 
 private:
+  int DeviceOf(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
+  // Where the field's blue frame shows, its top line is 3 logical pixels below
+  // the menu bar. Before the first paint, and where a window manager gives the
+  // window a device pixel more than its logical height, the height alone
+  // tells no better than within a pixel.
+  int FindMenuHeight() const {
+    const int Guess = static_cast<int>(std::lround(P.Height / Factor)) - ClientHeight;
+    if (P.Width <= DeviceOf(100))
+      return Guess;
+    for (int Y = 0; Y < P.Height; ++Y)
+      if (P.At(DeviceOf(100), Y) == 0x0000FF) {
+        for (int Menu = 0; Menu <= Guess + 1; ++Menu)
+          if (DeviceOf(Menu + 3) == Y)
+            return Menu;
+        break;
+      }
+    return Guess;
+  }
+
   TPixels P;
-  int Scale;
+  double Factor;
+  int MenuHeight;
   int Top;
 };
 
 // The window is viewable before its first paint has reached the screen: waits
 // at most TimeoutMs until the field is framed and the menu bar shows its two
 // items, and returns that capture.
-inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, int Scale = 1, int TimeoutMs = Patience) {
+inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, double Factor = 1,
+                                                int TimeoutMs = Patience) {
   const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
   for (;;) {
-    TScreen Screen(Window.Capture(), Scale);
+    TScreen Screen(Window.Capture(), Factor);
     if (Screen.Valid() && Screen.FieldFramed() && Screen.MenuItems().size() == 2)
       return Screen;
     if (std::chrono::steady_clock::now() > End)
@@ -124,9 +153,9 @@ inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, int Scale = 1, 
 
 // Drops piece after piece until "Spielende" shows, at most TimeoutMs; whether
 // it did.
-inline bool PlayUntilGameOver(TWindow& Window, int Scale = 1, int TimeoutMs = 4 * Patience) {
+inline bool PlayUntilGameOver(TWindow& Window, double Factor = 1, int TimeoutMs = 4 * Patience) {
   const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!TScreen(Window.Capture(), Scale).HasText(NoticeLabel)) {
+  while (!TScreen(Window.Capture(), Factor).HasText(NoticeLabel)) {
     if (std::chrono::steady_clock::now() > End)
       return false;
     for (int i = 0; i < 20; ++i)

@@ -1,7 +1,7 @@
 // Whether the game's own drawing is sharp at a scale factor, judged from the
 // window's device pixels. A logical position X of the window lands at device
-// pixel round(X * Factor), and a logical 1-px line is max(1, round(Factor))
-// device pixels wide everywhere. A blurred picture shows colours the game never
+// pixel round(X * Factor), and a logical 1-px line is the factor's whole part
+// (at least 1) device pixels wide everywhere. A blurred picture shows colours the game never
 // draws; a line that falls between device pixels comes out wider on one side
 // than on another; a block drawn at a fractional offset differs from its
 // neighbours.
@@ -61,12 +61,12 @@ inline std::string Hex(std::uint32_t Rgb) {
 
 class TSharpness {
 public:
-  // The client area's top is found from the field's blue frame, blurred or
-  // not: the menu bar's height is a whole number of logical pixels.
+  // The client area's top is found from the field's blue frame: the menu
+  // bar's height is a whole number of logical pixels.
   TSharpness(TPixels Window, double Factor) : P(std::move(Window)), F(Factor) {
     const int X = Device(100);
     for (int Y = 0; Y < P.Height && !Top; ++Y)
-      if (Bluish(P.At(X, Y)))
+      if (P.At(X, Y) == Blue)
         for (int Menu = 0; Menu < 200 && !Top; ++Menu)
           if (Device(Menu + 3) == Y)
             Top = Menu;
@@ -76,8 +76,11 @@ public:
 
   bool Found() const { return Top.has_value(); }
   int ClientTop() const { return Top.value_or(0); } // logical
-  int LineWidth() const { return std::max(1, static_cast<int>(std::lround(F))); }
+  int LineWidth() const { return std::max(1, static_cast<int>(std::floor(F + 1e-6))); }
   int Device(double Logical) const { return static_cast<int>(std::lround(Logical * F)); }
+  // Where a drawn area that ends before logical position Logical ends on the
+  // device: its last logical pixel's start and one line's width on.
+  int End(int Logical) const { return Device(Logical - 1) + LineWidth(); }
   // The device pixel under client position (X, Y), in logical pixels.
   std::uint32_t At(double X, double Y) const { return P.At(Device(X), Device(ClientTop() + Y)); }
 
@@ -90,8 +93,8 @@ public:
     for (const auto& [Name, Box] : {std::pair{"field", Field}, std::pair{"preview", Preview}}) {
       int Count = 0;
       std::ostringstream First;
-      for (int Y = Device(ClientTop() + Box.Top); Y < Device(ClientTop() + Box.Top + Box.Height); ++Y)
-        for (int X = Device(Box.Left); X < Device(Box.Left + Box.Width); ++X)
+      for (int Y = Device(ClientTop() + Box.Top); Y < End(ClientTop() + Box.Top + Box.Height); ++Y)
+        for (int X = Device(Box.Left); X < End(Box.Left + Box.Width); ++X)
           if (!Allowed.contains(P.At(X, Y)) && Count++ < 3)
             First << " " << Hex(P.At(X, Y)) << " at (" << X << ", " << Y << ")";
       if (Count > 0)
@@ -161,7 +164,7 @@ public:
            ++Along) {
         int First = -1, Last = -1, Count = 0;
         for (int Across = Across0(Line.Vertical, Line.AcrossFrom);
-             Across < Across0(Line.Vertical, Line.AcrossTo); ++Across) {
+             Across < Across0(Line.Vertical, Line.AcrossTo - 1) + LineWidth(); ++Across) {
           const std::uint32_t Pixel = Line.Vertical ? P.At(Across, Along) : P.At(Along, Across);
           if (Pixel == Line.Colour) {
             First = First < 0 ? Across : First;
@@ -187,9 +190,6 @@ public:
   }
 
 private:
-  static bool Bluish(std::uint32_t Rgb) {
-    return (Rgb & 0xFF) >= 0xC0 && (Rgb >> 8 & 0xFF) < 0x60 && (Rgb >> 16) < 0x60;
-  }
   static constexpr const char* NotFound = "no blue frame of the field at this factor";
 
   // Device coordinates of a logical coordinate across or along a line: y is

@@ -3,19 +3,34 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 
+#include <QScreen>
+#include <QSize>
+
 #include <QApplication>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QString>
 
-#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 TApplication Application;
+
+std::optional<double> ParseScaleFactor(const char* Text) {
+  char* End = nullptr;
+  errno = 0;
+  const double Value = std::strtod(Text, &End);
+  if (End == Text || *End != '\0' || errno != 0 || !std::isfinite(Value) || Value <= 0 ||
+      Value > MaxScaleFactor)
+    return std::nullopt;
+  return Value;
+}
 
 void SetToolkitEnvironment() {
   // Qt's default dispatcher is built on glib, which does not dispatch a source
@@ -23,12 +38,12 @@ void SetToolkitEnvironment() {
   // of a posted message could then stop receiving posted events, paints
   // among them. Qt's own dispatcher handles such nested pumping.
   setenv("QT_NO_GLIB", "1", 1);
-  // The layout is in pixels, which become logical pixels: at a whole factor N
-  // each is drawn as N x N device pixels, and lines and edges stay sharp. A
-  // fraction would smear them, so a factor asked for here is rounded too.
-  if (const char* Asked = std::getenv("QT_SCALE_FACTOR"); Asked != nullptr && *Asked != '\0') {
-    const double Factor = std::max(1.0, std::round(std::atof(Asked)));
-    setenv("QT_SCALE_FACTOR", std::to_string(static_cast<int>(Factor)).c_str(), 1);
+  // The layout is in pixels, which become logical pixels drawn at the
+  // desktop's own factor. A factor asked for that is no positive finite
+  // number, or larger than any screen can show the window at, counts as none.
+  if (const char* Asked = std::getenv("QT_SCALE_FACTOR"); Asked != nullptr) {
+    const std::optional<double> Factor = ParseScaleFactor(Asked);
+    setenv("QT_SCALE_FACTOR", Factor ? Asked : "1", 1);
   }
   // Where the compositor leaves the title bar to the program, Qt draws it
   // with a plug-in. Its default one offers maximise for every window, and from
@@ -45,21 +60,66 @@ void SetToolkitEnvironment() {
 TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
+namespace {
+
+// The toolkit is handed the program's name and nothing else.
+int ArgumentCount = 1;
+char ProgramName[] = "brikolo";
+char* Arguments[] = {ProgramName, nullptr};
+
+} // namespace
+
 void TApplication::Initialize() {
   SetToolkitEnvironment();
-  if (!DisplayReachable()) {
-    std::fputs("Brikolo: keine grafische Anzeige gefunden (X11 oder Wayland).\n", stderr);
-    std::exit(1);
-  }
-  // The toolkit is handed the program's name and nothing else.
-  static int ArgumentCount = 1;
-  static char ProgramName[] = "brikolo";
-  static char* Arguments[] = {ProgramName, nullptr};
-  // The desktop's factor (X11's Xft.dpi, a Wayland output's scale) in whole
-  // numbers as well: 1.25 gives 1, 1.5 and 1.75 give 2.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  Toolkit = std::make_unique<QApplication>(ArgumentCount, Arguments);
+  // The desktop's factor as it is (X11's Xft.dpi, a Wayland compositor's
+  // fractional scale, QT_SCALE_FACTOR): what the program draws itself lands on
+  // whole device pixels at any of them.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  Toolkit = OpenDisplay(ArgumentCount, Arguments);
   // Lets taskbars and Wayland compositors match the window to its desktop entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
+}
+
+std::optional<double> TApplication::FactorToFit(const QSize& Window) const {
+  // A Wayland compositor places and sizes windows itself; on X11 the program
+  // chooses, and a window that runs off the screen hides the field's bottom.
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    return std::nullopt;
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  if (Screen == nullptr)
+    return std::nullopt;
+  const double Factor = Screen->devicePixelRatio();
+  if (Factor <= 1)
+    return std::nullopt;
+  const QSize Area = Screen->availableGeometry().size() * Factor;
+  auto Fits = [&](double At, const TFrameExtents& Frame) {
+    return std::ceil(Window.width() * At) + Frame.Left + Frame.Right <= Area.width() &&
+           std::ceil(Window.height() * At) + Frame.Top + Frame.Bottom <= Area.height();
+  };
+  // Asking the window manager for its frame takes a moment: only where the
+  // window comes near the edge. Its title bar is never this tall.
+  constexpr TFrameExtents Ample{64, 64, 128, 64};
+  if (Fits(Factor, Ample))
+    return std::nullopt;
+  const TFrameExtents Frame = X11FrameExtents();
+  if (Fits(Factor, Frame))
+    return std::nullopt;
+  // The largest quarter step below, where lines and blocks come out alike.
+  for (double At = std::ceil(Factor * 4 - 1) / 4; At > 1; At -= 0.25)
+    if (Fits(At, Frame))
+      return At;
+  return 1.0;
+}
+
+void TApplication::ScaleTo(double Factor) {
+  const double Now = QGuiApplication::primaryScreen()->devicePixelRatio();
+  const char* Variable = std::getenv("QT_SCALE_FACTOR");
+  const double Asked = Variable != nullptr ? ParseScaleFactor(Variable).value_or(1.0) : 1.0;
+  // The toolkit multiplies the desktop's factor by the one asked for; it
+  // reads that only when its application object is made.
+  Toolkit.reset();
+  setenv("QT_SCALE_FACTOR", QByteArray::number(Asked * Factor / Now, 'g', 17).constData(), 1);
+  Toolkit = OpenDisplay(ArgumentCount, Arguments);
   QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
 }
 

@@ -5,9 +5,18 @@
 #include "platform/forms.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QApplication;
+class QSize;
+
+// The largest scale factor the program accepts; a window drawn larger would
+// not fit any screen.
+inline constexpr double MaxScaleFactor = 8;
+// A scale factor as QT_SCALE_FACTOR gives it: a positive finite number up to
+// the largest, or none.
+std::optional<double> ParseScaleFactor(const char* Text);
 
 // Steers the toolkit through its own environment variables; must run before
 // the application object exists. Initialize calls it, and so does every test
@@ -26,8 +35,15 @@ public:
   std::string Title;
 
   // Creates a form, which becomes the main form, and runs its creation event.
+  // Where the desktop's factor would make the window larger than the screen
+  // can hold, it is made again at the largest factor that fits.
   template <typename F> void CreateForm(F*& Reference) {
     auto Form = std::make_unique<F>();
+    if (const std::optional<double> Fitting = FactorToFit(Form->WindowSize())) {
+      Form.reset();
+      ScaleTo(*Fitting);
+      Form = std::make_unique<F>();
+    }
     Reference = Form.get();
     Adopt(std::move(Form));
     Reference->Created();
@@ -47,6 +63,11 @@ public:
 
 private:
   void Adopt(std::unique_ptr<TForm> Form);
+  // The factor at which a window of this logical size fits the screen, where
+  // the present one is too large.
+  std::optional<double> FactorToFit(const QSize& Window) const;
+  // Makes the toolkit's application object again, drawing at Factor.
+  void ScaleTo(double Factor);
 
   std::unique_ptr<QApplication> Toolkit;
   std::unique_ptr<TForm> Main;

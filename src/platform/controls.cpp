@@ -23,11 +23,11 @@ QFont ToQFont(const TFont& Font) {
 }
 
 void TCanvas::Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom) {
-  if (Painter == nullptr || Right <= Left || Bottom <= Top)
+  if (Context.Painter == nullptr || Right <= Left || Bottom <= Top)
     return;
-  const QRect Area(Left, Top, Right - Left, Bottom - Top);
-  Painter->fillRect(Area, SolidBrush(Brush.Color));
-  DrawBorder(*Painter, Area, Pen.Color, Pen.Color);
+  const QRect Area = Context.Grid.Map(QRect(Left, Top, Right - Left, Bottom - Top));
+  Context.Painter->fillRect(Area, SolidBrush(Brush.Color));
+  DrawBorder(*Context.Painter, Area, Context.Grid.Line(), Pen.Color, Pen.Color);
 }
 
 // Not marked opaque: Qt leaves opaque children out when their parent's area
@@ -38,11 +38,11 @@ void TPaintBox::Repaint() { repaint(); }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
-  Canvas.Painter = &Painter;
+  Canvas.Context = TDeviceContext{&Painter, TDeviceGrid(Painter)};
   Canvas.Brush.Color = Color;
   if (OnPaint)
     OnPaint(this);
-  Canvas.Painter = nullptr;
+  Canvas.Context = TDeviceContext{};
 }
 
 TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {
@@ -86,7 +86,8 @@ TShape::TShape(QWidget* Parent, TColor PenColor) : QWidget(Parent), PenColor(Pen
 
 void TShape::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
-  DrawBorder(Painter, rect(), PenColor, PenColor);
+  const TDeviceGrid Grid(Painter);
+  DrawBorder(Painter, Grid.Map(rect()), Grid.Line(), PenColor, PenColor);
 }
 
 TMainMenu::TMainMenu(QWidget* Parent) : QMenuBar(Parent) {

@@ -39,11 +39,11 @@ public:
   // Fills (Left, Top, Right, Bottom), right and bottom exclusive, with the
   // brush and outlines it with a one-pixel pen line inside that area.
   void Rectangle(std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
-  HDC Handle() const { return Painter; }
+  HDC Handle() { return Context.Painter != nullptr ? &Context : nullptr; }
 
 private:
   friend class TPaintBox;
-  QPainter* Painter = nullptr;
+  TDeviceContext Context;
 };
 
 class TPaintBox : public QWidget {

@@ -1,95 +1,197 @@
 #include "platform/display.h"
 
-#include <wayland-client.h>
+#include <QApplication>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QString>
+#include <QtGui/qguiapplication_platform.h>
+
 #include <xcb/xcb.h>
 
 #include <signal.h>
-#include <sys/wait.h>
+#include <sys/time.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
-#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// A server that accepts a connection and then never answers must not hold the
-// program up for long: past this, it counts as not reachable.
-constexpr auto Patience = std::chrono::seconds(3);
+constexpr char NoDisplay[] = "Brikolo: keine grafische Anzeige gefunden (X11 oder Wayland).\n";
+constexpr char DisplayGone[] = "Brikolo: die Verbindung zur grafischen Anzeige ist abgebrochen.\n";
 
-std::string Variable(const char* Name) {
-  const char* Value = std::getenv(Name);
-  return Value != nullptr ? Value : "";
+[[noreturn]] void GiveUp() {
+  // Only what a signal handler may call: the watchdog ends the process this way too.
+  const ssize_t Written = write(STDERR_FILENO, NoDisplay, sizeof NoDisplay - 1);
+  static_cast<void>(Written);
+  _exit(1);
 }
 
-// Through the library the toolkit connects with, so that both read DISPLAY
-// and the authorisation alike; the connection is made only once the server
-// has answered the handshake.
-bool X11Reachable() {
-  xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
-  const bool Reached = xcb_connection_has_error(Connection) == 0;
-  xcb_disconnect(Connection);
-  return Reached;
+// A server that accepts the connection and then never answers holds the
+// toolkit in a read without end. Such a wait costs no processor time, which
+// tells it from a start that is merely slow (under a memory checker, say):
+// after a while, a half-second in which the process used next to no
+// processor time ends it.
+constexpr timeval WatchStart{3, 500'000}, WatchEvery{0, 500'000};
+constexpr long IdleNanoseconds = 5'000'000;
+volatile sig_atomic_t Watching = 0;
+long LastBusy = 0;
+
+long ProcessorNanoseconds() {
+  timespec Used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &Used);
+  return Used.tv_sec * 1'000'000'000L + Used.tv_nsec;
 }
 
-bool WaylandReachable() {
-  // An inherited socket can be taken up only once, by the toolkit.
-  if (!Variable("WAYLAND_SOCKET").empty())
-    return true;
-  wl_display* Display = wl_display_connect(nullptr);
-  if (Display == nullptr)
-    return false;
-  const bool Reached = wl_display_roundtrip(Display) >= 0;
-  wl_display_disconnect(Display);
-  return Reached;
+void Watchdog(int) {
+  if (Watching == 0)
+    return;
+  const long Busy = ProcessorNanoseconds();
+  if (Busy - LastBusy < IdleNanoseconds)
+    GiveUp();
+  LastBusy = Busy;
 }
 
-bool PlatformReachable(std::string_view Platform) {
-  if (Platform.starts_with("xcb"))
-    return X11Reachable();
-  if (Platform.starts_with("wayland"))
-    return WaylandReachable();
-  return true;
-}
-
-bool AnyPlatformReachable() {
-  // QT_QPA_PLATFORM may list several platforms, separated by ';', tried in turn.
-  const std::string Platforms = Variable("QT_QPA_PLATFORM");
-  if (Platforms.empty())
-    return X11Reachable() || WaylandReachable();
-  std::string_view Rest = Platforms;
-  while (!Rest.empty()) {
-    const std::size_t End = Rest.find(';');
-    if (PlatformReachable(Rest.substr(0, End)))
-      return true;
-    Rest = End == std::string_view::npos ? std::string_view{} : Rest.substr(End + 1);
+void Watch(bool On) {
+  Watching = On ? 1 : 0;
+  if (On) {
+    struct sigaction Action {};
+    Action.sa_handler = Watchdog;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_RESTART;
+    sigaction(SIGALRM, &Action, nullptr);
+    LastBusy = ProcessorNanoseconds();
   }
-  return false;
+  const itimerval Timer = On ? itimerval{WatchEvery, WatchStart} : itimerval{timeval{0, 0}, timeval{0, 0}};
+  setitimer(ITIMER_REAL, &Timer, nullptr);
+  if (!On)
+    signal(SIGALRM, SIG_DFL);
+}
+
+// While the toolkit looks for a platform it reports every one it could not
+// use; those reports are held back, and told only if it finds none. What it
+// says besides goes out once it has started.
+std::vector<std::pair<QtMsgType, QString>> Held;
+QtMessageHandler ToolkitHandler = nullptr;
+
+bool AboutPlatforms(const QMessageLogContext& Context) {
+  return Context.category != nullptr && std::strncmp(Context.category, "qt.qpa", 6) == 0;
+}
+
+void WhileOpening(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtFatalMsg)
+    GiveUp();
+  if (!AboutPlatforms(Context))
+    Held.emplace_back(Type, Message);
+}
+
+// Once running, the toolkit ends the program itself when its display server
+// goes; the player is told in the program's own words why.
+void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Message.contains(QStringLiteral("connection broke"))) {
+    const ssize_t Written = write(STDERR_FILENO, DisplayGone, sizeof DisplayGone - 1);
+    static_cast<void>(Written);
+    return;
+  }
+  ToolkitHandler(Type, Context, Message);
 }
 
 } // namespace
 
-bool DisplayReachable() {
-  // The libraries wait for a silent server without end, so the probe runs in
-  // a child process that is given up on after a while.
-  const pid_t Probe = fork();
-  if (Probe < 0)
-    return AnyPlatformReachable();
-  if (Probe == 0)
-    _exit(AnyPlatformReachable() ? 0 : 1);
-  const auto GiveUp = std::chrono::steady_clock::now() + Patience;
-  int Status = 0;
-  pid_t Done = 0;
-  while (((Done = waitpid(Probe, &Status, WNOHANG)) == 0 || (Done < 0 && errno == EINTR)) &&
-         std::chrono::steady_clock::now() < GiveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (Done <= 0) {
-    kill(Probe, SIGKILL);
-    waitpid(Probe, &Status, 0);
-    return false;
+std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments) {
+  ToolkitHandler = qInstallMessageHandler(WhileOpening);
+  Watch(true);
+  auto Toolkit = std::make_unique<QApplication>(ArgumentCount, Arguments);
+  Watch(false);
+  qInstallMessageHandler(WhileRunning);
+  const QMessageLogContext None;
+  for (const auto& [Type, Message] : Held)
+    ToolkitHandler(Type, None, Message);
+  Held.clear();
+  return Toolkit;
+}
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name) {
+  xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+      Connection, xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name),
+      nullptr);
+  const xcb_atom_t Result = Reply != nullptr ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(Reply);
+  return Result;
+}
+
+// Up to Count 32-bit values of a property; fewer where it has fewer.
+std::vector<std::uint32_t> Cardinals(xcb_connection_t* Connection, xcb_window_t Window, xcb_atom_t Property,
+                                     xcb_atom_t Type, std::uint32_t Count) {
+  std::vector<std::uint32_t> Values;
+  xcb_get_property_reply_t* Reply = xcb_get_property_reply(
+      Connection, xcb_get_property(Connection, 0, Window, Property, Type, 0, Count), nullptr);
+  if (Reply != nullptr && Reply->format == 32) {
+    const auto* Data = static_cast<const std::uint32_t*>(xcb_get_property_value(Reply));
+    Values.assign(Data, Data + xcb_get_property_value_length(Reply) / 4);
   }
-  return Done == Probe && WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+  std::free(Reply);
+  return Values;
+}
+
+} // namespace
+
+TFrameExtents X11FrameExtents() {
+  TFrameExtents Extents;
+  xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(Connection) != 0) {
+    xcb_disconnect(Connection);
+    return Extents;
+  }
+  const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;
+  // A manager that follows the desktop's conventions says, when asked, what
+  // frame it will put around a window before that window is shown.
+  if (!Cardinals(Connection, Root, Atom(Connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1)
+           .empty()) {
+    const xcb_window_t Probe = xcb_generate_id(Connection);
+    xcb_create_window(Connection, XCB_COPY_FROM_PARENT, Probe, Root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_client_message_event_t Request{};
+    Request.response_type = XCB_CLIENT_MESSAGE;
+    Request.format = 32;
+    Request.window = Probe;
+    Request.type = Atom(Connection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(Connection, 0, Root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&Request));
+    xcb_flush(Connection);
+    const xcb_atom_t FrameExtents = Atom(Connection, "_NET_FRAME_EXTENTS");
+    const auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    std::vector<std::uint32_t> Values;
+    while ((Values = Cardinals(Connection, Probe, FrameExtents, XCB_ATOM_CARDINAL, 4)).size() < 4 &&
+           std::chrono::steady_clock::now() < Until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (Values.size() == 4)
+      Extents = TFrameExtents{static_cast<int>(Values[0]), static_cast<int>(Values[1]),
+                              static_cast<int>(Values[2]), static_cast<int>(Values[3])};
+    xcb_destroy_window(Connection, Probe);
+  }
+  xcb_disconnect(Connection);
+  return Extents;
+}
+
+void SetX11Background(unsigned long long WindowId, unsigned Rgb) {
+  const auto* X11 =
+      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (X11 == nullptr || X11->connection() == nullptr)
+    return;
+  // The toolkit's windows have a true-colour visual, whose pixel is the colour.
+  const std::uint32_t Pixel = Rgb;
+  xcb_change_window_attributes(X11->connection(), static_cast<xcb_window_t>(WindowId), XCB_CW_BACK_PIXEL,
+                               &Pixel);
+  xcb_flush(X11->connection());
 }

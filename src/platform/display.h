@@ -1,6 +1,25 @@
-// Whether the display server the toolkit will use can be reached, found out
-// before the toolkit tries and aborts.
+// Opening the display the toolkit chooses, and what the desktop leaves for
+// the window on it.
 #pragma once
 
-// True also for platforms that need no display server (offscreen, say).
-bool DisplayReachable();
+#include <memory>
+
+class QApplication;
+
+// Creates the toolkit's application object on the display it chooses, in its
+// own order of platforms. Where it can use none, or the server it connects to
+// never answers, says so in one sentence on standard error and ends the
+// process with status 1.
+std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments);
+
+// In device pixels: what the window manager of an X11 display adds around a
+// window, and nothing where no manager runs or it does not say in time.
+struct TFrameExtents {
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+TFrameExtents X11FrameExtents();
+
+// What an X11 server shows where the window's size is larger than what the
+// toolkit draws: at a fractional factor a window manager may round the size
+// up to its own steps. RGB as 0xRRGGBB; nothing on other platforms.
+void SetX11Background(unsigned long long WindowId, unsigned Rgb);

@@ -1,16 +1,23 @@
 #include "platform/forms.h"
 
 #include "platform/application.h"
+#include "platform/display.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMargins>
+#include <QMenuBar>
+#include <QMetaObject>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,11 +60,75 @@ void TForm::SetCaption(std::string_view Text) {
 }
 
 void TForm::SetFixedClientSize(std::int32_t Width, std::int32_t Height) {
-  Client->setFixedSize(Width, Height);
+  FixedClient = QSize(Width, Height);
+  Client->setFixedSize(FixedClient);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+QSize TForm::WindowSize() {
+  adjustSize();
+  return size();
+}
+
+void TForm::FitDevicePixels() {
+  // A Wayland compositor shows a window at a fractional scale by its logical
+  // size: round(size x scale) device pixels, where the buffer drawn for it
+  // holds exactly that many only if the product is whole. Otherwise it
+  // resamples the buffer, and every line blurs. A few more logical pixels of
+  // the form's grey make the product whole.
+  const QWindow* Native = windowHandle();
+  if (Native == nullptr || !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+    return;
+  const double Ratio = Native->devicePixelRatio();
+  const QMargins Frame = Native->frameMargins();
+  auto Whole = [Ratio](int Logical) {
+    const double Device = Logical * Ratio;
+    return std::abs(Device - std::round(Device)) < 1e-6;
+  };
+  // A scale of n/120, as compositors give it, needs a multiple of at most 120
+  // logical pixels; past a dozen the grey would show more than the sharpness.
+  constexpr int MostExtra = 11;
+  auto Grown = [&](int Client, int Around) {
+    for (int Extra = 0; Extra <= MostExtra; ++Extra)
+      if (Whole(Client + Extra + Around))
+        return Client + Extra;
+    return Client;
+  };
+  const int MenuHeight = menuBar() != nullptr && menuBar()->isVisible() ? menuBar()->height() : 0;
+  const QSize Wanted(Grown(FixedClient.width(), Frame.left() + Frame.right()),
+                     Grown(FixedClient.height(), Frame.top() + Frame.bottom() + MenuHeight));
+  if (Client->size() != Wanted)
+    Client->setFixedSize(Wanted);
+}
+
+void TForm::KeepFixed(const QEvent* Event) {
+  if (Event->type() == QEvent::WindowStateChange) {
+    constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if ((windowState() & Refused) != 0)
+      QMetaObject::invokeMethod(
+          this, [this, Refused] { setWindowState(windowState() & ~Refused); }, Qt::QueuedConnection);
+  } else if (Event->type() == QEvent::Resize) {
+    // A size from the window manager or the compositor (a maximised or
+    // fullscreen one, or one that fits a small output) is answered with the
+    // window's own.
+    if (minimumSize() == maximumSize() && size() != minimumSize())
+      QMetaObject::invokeMethod(
+          this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
+  }
+  if (Event->type() == QEvent::Show) {
+    const QColor Grey = ToQColor(Background);
+    SetX11Background(winId(), static_cast<unsigned>(Grey.rgb() & 0xFFFFFF));
+  }
+  if (Event->type() == QEvent::Show || Event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+      || Event->type() == QEvent::DevicePixelRatioChange
+#endif
+  )
+    FitDevicePixels();
+}
+
 void TForm::SetColor(TColor Color) {
+  Background = Color;
   QPalette Colors = Client->palette();
   Colors.setColor(QPalette::Window, ToQColor(Color));
   Client->setPalette(Colors);
@@ -133,6 +204,7 @@ bool TForm::event(QEvent* Event) {
     return true;
   }
   const bool Handled = QMainWindow::event(Event);
+  KeepFixed(Event);
   // A window manager reparents the window into its frame, which moves it.
   if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
     AwaitingFrame = false;

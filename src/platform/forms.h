@@ -57,6 +57,8 @@ public:
   void SetIcon(std::string_view ResourceFolder);
   // Centres the whole window, frame included, on the screen's available area.
   void CenterOnScreen();
+  // The window's own size, menu bar and client area, in logical pixels.
+  QSize WindowSize();
 
   // Every repaint of a Qt window is composed in its backing store and then
   // copied to the screen, which is what double buffering asks for.
@@ -81,6 +83,13 @@ protected:
 
 private:
   void PlaceFrame();
+  // The window keeps its one size and its normal state, whoever asks for
+  // another.
+  void KeepFixed(const QEvent* Event);
+  void FitDevicePixels();
+
+  QSize FixedClient;
+  TColor Background = 0xFFFFFF;
 
   // Set before the client area is made: making it already sends events.
   bool AwaitingFrame = false;

@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QRect>
 
+#include <QTransform>
+
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 QColor ToQColor(TColor Color) {
@@ -60,23 +63,46 @@ const QBrush& SolidBrush(TColor Color) {
   return Made.back().Brush;
 }
 
-void DrawBorder(QPainter& Painter, const QRect& R, TColor TopLeft, TColor BottomRight) {
+TDeviceGrid::TDeviceGrid(QPainter& Painter) {
+  // The mapping of a widget's painter only scales and translates.
+  const QTransform ToDevice = Painter.deviceTransform();
+  ScaleX = ToDevice.m11();
+  ScaleY = ToDevice.m22();
+  OriginX = ToDevice.dx();
+  OriginY = ToDevice.dy();
+  // Guarded against rounding below a whole factor: 2 may arrive as 1.9999999.
+  LineWidth = std::max(1, static_cast<int>(std::floor(std::min(ScaleX, ScaleY) + 1e-6)));
+  Painter.setWorldTransform(ToDevice.inverted());
+}
+
+QRect TDeviceGrid::Map(const QRect& R) const {
+  const int Left = static_cast<int>(std::lround(OriginX + R.left() * ScaleX));
+  const int Top = static_cast<int>(std::lround(OriginY + R.top() * ScaleY));
+  const int Right = static_cast<int>(std::lround(OriginX + R.right() * ScaleX)) + LineWidth;
+  const int Bottom = static_cast<int>(std::lround(OriginY + R.bottom() * ScaleY)) + LineWidth;
+  return QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1));
+}
+
+void DrawBorder(QPainter& Painter, const QRect& D, int Line, TColor TopLeft, TColor BottomRight) {
   const QBrush& First = SolidBrush(TopLeft);
   const QBrush& Second = SolidBrush(BottomRight);
-  Painter.fillRect(R.left(), R.top(), R.width(), 1, First);
-  Painter.fillRect(R.left(), R.top(), 1, R.height(), First);
-  Painter.fillRect(R.left(), R.bottom(), R.width(), 1, Second);
-  Painter.fillRect(R.right(), R.top(), 1, R.height(), Second);
+  Painter.fillRect(D.left(), D.top(), D.width(), Line, First);
+  Painter.fillRect(D.left(), D.top(), Line, D.height(), First);
+  Painter.fillRect(D.left(), D.bottom() + 1 - Line, D.width(), Line, Second);
+  Painter.fillRect(D.right() + 1 - Line, D.top(), Line, D.height(), Second);
 }
 
 bool DrawEdge(HDC Dc, TRect& Rect, std::uint32_t Edge, std::uint32_t Flags) {
-  if (Dc == nullptr || Edge != EDGE_BUMP || (Flags & BF_RECT) != BF_RECT || Rect.IsEmpty())
+  if (Dc == nullptr || Dc->Painter == nullptr || Edge != EDGE_BUMP || (Flags & BF_RECT) != BF_RECT ||
+      Rect.IsEmpty())
     return false;
   constexpr TColor Highlight = 0xFFFFFF, DarkShadow = 0x696969, Shadow = 0xA0A0A0, Light = 0xE3E3E3;
-  const QRect Outer = ToQRect(Rect);
-  DrawBorder(*Dc, Outer, Highlight, DarkShadow);
-  const QRect Inner = Outer.adjusted(1, 1, -1, -1);
+  const int Line = Dc->Grid.Line();
+  const QRect Outer = Dc->Grid.Map(ToQRect(Rect));
+  DrawBorder(*Dc->Painter, Outer, Line, Highlight, DarkShadow);
+  // The inner border lies right inside the outer one, in device pixels.
+  const QRect Inner = Outer.adjusted(Line, Line, -Line, -Line);
   if (!Inner.isEmpty())
-    DrawBorder(*Dc, Inner, Shadow, Light);
+    DrawBorder(*Dc->Painter, Inner, Line, Shadow, Light);
   return true;
 }

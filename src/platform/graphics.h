@@ -26,9 +26,42 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 QRect ToQRect(const TRect& Rect);
-// One-pixel lines along the inside of R: top and left first, so that the
-// bottom and right colour owns the two corners they share.
-void DrawBorder(QPainter& Painter, const QRect& R, TColor TopLeft, TColor BottomRight);
+
+// Where a paint event's logical pixels fall on the device, so that what the
+// program draws itself stays sharp at any scale factor. Logical pixel X of
+// the window starts at device pixel round(X * factor); a line one logical
+// pixel wide is Line device pixels wide everywhere, the whole part of the
+// factor, so that two neighbouring lines never cover each other. At a whole
+// factor N each logical pixel is exactly N x N device pixels.
+class TDeviceGrid {
+public:
+  TDeviceGrid() = default;
+  // Takes the painter's mapping to the device, then sets the painter to draw
+  // in device pixels.
+  explicit TDeviceGrid(QPainter& Painter);
+
+  // The device pixels of the logical area R (right and bottom inclusive, as
+  // QRect holds them): from the start of its first pixel to the end of the
+  // line drawn on its last.
+  QRect Map(const QRect& R) const;
+  int Line() const { return LineWidth; }
+
+private:
+  double ScaleX = 1, ScaleY = 1, OriginX = 0, OriginY = 0;
+  int LineWidth = 1;
+};
+
+// What a device context holds: the painter of the paint event being handled
+// and the grid it draws on.
+struct TDeviceContext {
+  QPainter* Painter = nullptr;
+  TDeviceGrid Grid;
+};
+
+// Lines of the grid's line width along the inside of the device area D: top
+// and left first, so that the bottom and right colour owns the two corners
+// they share.
+void DrawBorder(QPainter& Painter, const QRect& D, int Line, TColor TopLeft, TColor BottomRight);
 
 void SetRect(TRect& Rect, std::int32_t Left, std::int32_t Top, std::int32_t Right, std::int32_t Bottom);
 void SetRectEmpty(TRect& Rect);
@@ -37,8 +70,7 @@ void SetRectEmpty(TRect& Rect);
 bool UnionRect(TRect& Dest, const TRect& A, const TRect& B);
 void OffsetRect(TRect& Rect, std::int32_t Dx, std::int32_t Dy);
 
-// The device context is the painter of the paint event being handled.
-using HDC = QPainter*;
+using HDC = TDeviceContext*;
 
 inline constexpr std::uint32_t BDR_RAISEDOUTER = 0x1;
 inline constexpr std::uint32_t BDR_SUNKENINNER = 0x8;
@@ -50,6 +82,6 @@ inline constexpr std::uint32_t BF_BOTTOM = 0x8;
 inline constexpr std::uint32_t BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
 inline constexpr std::uint32_t BF_SOFT = 0x1000;
 
-// Draws a raised outer and a sunken inner one-pixel border along Rect's edges.
+// Draws a raised outer and a sunken inner one-line border along Rect's edges.
 // Only EDGE_BUMP with BF_RECT (BF_SOFT changes nothing for it) is supported.
 bool DrawEdge(HDC Dc, TRect& Rect, std::uint32_t Edge, std::uint32_t Flags);
