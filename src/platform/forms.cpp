@@ -102,18 +102,19 @@ void TForm::FitDevicePixels() {
 }
 
 void TForm::KeepFixed(const QEvent* Event) {
+  constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
   if (Event->type() == QEvent::WindowStateChange) {
-    constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
     if ((windowState() & Refused) != 0)
       QMetaObject::invokeMethod(
           this, [this, Refused] { setWindowState(windowState() & ~Refused); }, Qt::QueuedConnection);
   } else if (Event->type() == QEvent::Resize) {
-    // A size from the window manager or the compositor (a maximised or
-    // fullscreen one, or one that fits a small output) is answered with the
-    // window's own.
-    if (minimumSize() == maximumSize() && size() != minimumSize())
-      QMetaObject::invokeMethod(
-          this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
+    // A size from the window manager or the compositor (one that fits a small
+    // output) is answered with the window's own at once, before a frame is
+    // drawn at it. A maximised or fullscreen window must keep the size it was
+    // given until the compositor has taken that state back: a Wayland
+    // compositor ends a client whose window leaves it earlier.
+    if (minimumSize() == maximumSize() && size() != minimumSize() && (windowState() & Refused) == 0)
+      resize(minimumSize());
   }
   if (Event->type() == QEvent::Show) {
     const QColor Grey = ToQColor(Background);
