@@ -259,9 +259,18 @@ TNestedCompositor::TNestedCompositor(TKind Kind) : Pointer(new TPointer) {
   if (Kind == Mutter)
     Command = {"dbus-run-session",         "--", "mutter", "--wayland", "--nested", "--no-x11",
                "--wayland-display=" + Name};
-  else
-    Command = {"weston",      "--backend=x11-backend.so", "--socket=" + Name, "--idle-time=0", "--width=800",
+  else {
+    // No panel: weston puts a window it has maximised and given back above
+    // the panel's bottom edge, its title bar under the panel.
+    std::ofstream(Runtime.Path() + "/weston.ini") << "[shell]\npanel-position=none\n";
+    Command = {"weston",
+               "--backend=x11-backend.so",
+               "--config=" + Runtime.Path() + "/weston.ini",
+               "--socket=" + Name,
+               "--idle-time=0",
+               "--width=800",
                "--height=600"};
+  }
   Pid = Start(Command, WithEnvironment({"DISPLAY=" + Server.Name(), "XDG_RUNTIME_DIR=" + Runtime.Path(),
                                         "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}));
   Pointer->Connection = XOpenDisplay(Server.Name().c_str());

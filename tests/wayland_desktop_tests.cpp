@@ -3,6 +3,7 @@
 // bars under a real pointer. Where a compositor is missing the cases skip,
 // unless BRIKOLO_WAYLAND_DESKTOPS=1 (set by `make wayland-desktops`) demands
 // them.
+#include "platform/application.h"
 #include "sharpness.h"
 #include "wayland_desktop.h"
 
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -200,9 +200,9 @@ TEST_P(SwayLowOutputTest, TheWindowKeepsItsFixedSize) {
   ASSERT_EQ(*Log.MinSize, *Log.MaxSize);
   const TSize Fixed{Device(Log.MinSize->Width, Scale), Device(Log.MinSize->Height, Scale)};
   ASSERT_FALSE(Log.Committed.empty());
-  for (const TSize& S : Log.Committed)
-    EXPECT_EQ(S, Fixed) << "buffers committed:" << Sizes(Log.Committed) << ", fixed size "
-                        << Log.MinSize->Width << "x" << Log.MinSize->Height;
+  EXPECT_TRUE(
+      std::all_of(Log.Committed.begin(), Log.Committed.end(), [&](const TSize& S) { return S == Fixed; }))
+      << "buffers committed:" << Sizes(Log.Committed) << ", fixed size " << *Log.MinSize;
   EXPECT_EQ(Log.Rest, "");
 }
 
@@ -278,7 +278,8 @@ class NestedDesktopTest : public testing::TestWithParam<TNestedCompositor::TKind
 // Where the compositor leaves the title bar to the program, Qt draws it. A
 // double-click on it or its maximise button, where it has one, asks to
 // maximise, which a fixed-size window refuses; its close button, the
-// rightmost, ends the game as "Ende" does.
+// rightmost, ends the game as "Ende" does. Outside GNOME the program chooses
+// Qt's default title bar, with all three buttons.
 TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
   const bool OnMutter = GetParam() == TNestedCompositor::Mutter;
   if (OnMutter) {
@@ -295,12 +296,14 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
   const TSurfaceLog First = ReadSurfaceLog(Program.StandardError());
   ASSERT_TRUE(First.MinSize.has_value() && !First.Committed.empty());
   const int MenuHeight = First.MinSize->Height - Client->Height;
+  // A compositor that maximises the window anyway has it drawn at its size
+  // until it has taken the state back: the window then has its own again.
   const auto SizeKept = [&](const char* After) {
     SleepMs(1500);
     const TSurfaceLog Log = ReadSurfaceLog(Program.StandardError());
-    EXPECT_TRUE(std::all_of(Log.Committed.begin(), Log.Committed.end(),
-                            [&](const TSize& S) { return S == First.Committed.front(); }))
+    EXPECT_EQ(Log.Committed.back(), First.Committed.front())
         << "after " << After << ", buffers committed:" << Sizes(Log.Committed);
+    EXPECT_FALSE(Program.WaitForExit(0).has_value()) << "the game ended after " << After << ": " << Log.Rest;
     // Out of the title bar, where a compositor draws the pointer.
     Compositor.MoveTo(Client->Left + 100, Client->Top + 200);
     Client = WaitForClientArea(Compositor);
@@ -330,5 +333,44 @@ INSTANTIATE_TEST_SUITE_P(Compositors, NestedDesktopTest,
                          [](const testing::TestParamInfo<TNestedCompositor::TKind>& Info) {
                            return Info.param == TNestedCompositor::Mutter ? "Mutter" : "Weston";
                          });
+
+struct TDecorationCase {
+  const char* Desktop; // XDG_CURRENT_DESKTOP, or none
+  const char* Set;     // QT_WAYLAND_DECORATION as the user set it, or none
+  const char* Chosen;  // what the program leaves for Qt, or none: Qt's default
+  bool NeedsAdwaita;
+};
+
+class DecorationChoiceTest : public testing::TestWithParam<TDecorationCase> {};
+
+TEST_P(DecorationChoiceTest, AdwaitaOnGnomeWhereInstalledQtsDefaultElsewhereTheUsersChoiceKept) {
+  const TDecorationCase& Case = GetParam();
+  if (Case.NeedsAdwaita && !QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                              QStringLiteral("/wayland-decoration-client/libadwaita.so")))
+    GTEST_SKIP() << "Qt " << qVersion() << " has no adwaita title bar plug-in";
+  const auto Put = [](const char* Name, const char* Value) {
+    if (Value != nullptr)
+      setenv(Name, Value, 1);
+    else
+      unsetenv(Name);
+  };
+  Put("XDG_CURRENT_DESKTOP", Case.Desktop);
+  Put("QT_WAYLAND_DECORATION", Case.Set);
+  SetToolkitEnvironment();
+  const char* Chosen = std::getenv("QT_WAYLAND_DECORATION");
+  EXPECT_EQ(Chosen != nullptr ? std::string(Chosen) : "(none)",
+            Case.Chosen != nullptr ? Case.Chosen : "(none)");
+  unsetenv("XDG_CURRENT_DESKTOP");
+  unsetenv("QT_WAYLAND_DECORATION");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DecorationChoiceTest,
+                         testing::Values(TDecorationCase{"GNOME", nullptr, "adwaita", true},
+                                         TDecorationCase{"ubuntu:GNOME", nullptr, "adwaita", true},
+                                         TDecorationCase{"GNOME-Classic:GNOME", "bradient", "bradient",
+                                                         false},
+                                         TDecorationCase{nullptr, nullptr, nullptr, false},
+                                         TDecorationCase{"sway", nullptr, nullptr, false},
+                                         TDecorationCase{"XFCE", "adwaita", "adwaita", false}));
 
 } // namespace
