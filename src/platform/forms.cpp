@@ -109,12 +109,19 @@ void TForm::KeepFixed(const QEvent* Event) {
           this, [this, Refused] { setWindowState(windowState() & ~Refused); }, Qt::QueuedConnection);
   } else if (Event->type() == QEvent::Resize) {
     // A size from the window manager or the compositor (one that fits a small
-    // output) is answered with the window's own at once, before a frame is
-    // drawn at it. A maximised or fullscreen window must keep the size it was
-    // given until the compositor has taken that state back: a Wayland
-    // compositor ends a client whose window leaves it earlier.
-    if (minimumSize() == maximumSize() && size() != minimumSize() && (windowState() & Refused) == 0)
-      resize(minimumSize());
+    // output) is answered with the window's own. A Wayland compositor's is
+    // answered at once, before Qt draws a frame at it; an X11 window manager
+    // may answer a resize inside its own with another. A maximised or
+    // fullscreen window must keep the size it was given until the compositor
+    // has taken that state back: a Wayland compositor ends a client whose
+    // window leaves it earlier.
+    if (minimumSize() == maximumSize() && size() != minimumSize() && (windowState() & Refused) == 0) {
+      if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+        resize(minimumSize());
+      else
+        QMetaObject::invokeMethod(
+            this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
+    }
   }
   if (Event->type() == QEvent::Show) {
     const QColor Grey = ToQColor(Background);
