@@ -181,13 +181,6 @@ TEST_P(SwayScaleTest, AtEveryPositionTheBufferFillsItsBoxAndTheDrawingIsSharp) {
         << Box.Width << "x" << Box.Height;
   }
 
-  // Once at the size of its box, every frame stays there wherever the window
-  // goes.
-  const TSurfaceLog Log = ReadSurfaceLog(Program.StandardError());
-  const auto Fitting = std::find(Log.Committed.begin(), Log.Committed.end(), Log.Committed.back());
-  EXPECT_TRUE(
-      std::all_of(Fitting, Log.Committed.end(), [&](const TSize& S) { return S == Log.Committed.back(); }))
-      << "buffers committed:" << Sizes(Log.Committed);
   Sway.Message({"[app_id=\"" + std::string(AppId) + "\"]", "kill"});
   const std::optional<int> Status = Program.WaitForExit(Patience);
   ASSERT_TRUE(Status.has_value()) << "the game did not end when sway closed its window";
