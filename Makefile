@@ -125,12 +125,13 @@ reproducible:
 	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi
 
 # Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
-# be left behind. piuparts needs root.
-PIUPARTS_MIRROR := http://deb.debian.org/debian
+# be left behind. piuparts needs root. The chroot comes from the Debian archive
+# that this machine's apt uses, unless PIUPARTS_MIRROR names another.
 AS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
 piuparts: package
 	$(DEPS) package-checks
-	$(AS_ROOT) piuparts --distribution=bookworm --mirror=$(PIUPARTS_MIRROR) --no-upgrade-test \
+	@mirror=$(or $(PIUPARTS_MIRROR),$$(.ci/apt-mirror)) && \
+	  $(AS_ROOT) piuparts --distribution=bookworm --mirror="$$mirror" --no-upgrade-test \
 	  --log-file=$(BUILD)-package/piuparts.log $(BUILD)-package/brikolo_*.deb >/dev/null || \
 	  { tail -n 40 $(BUILD)-package/piuparts.log; exit 1; }
 	@grep -h "PASS: All tests" $(BUILD)-package/piuparts.log

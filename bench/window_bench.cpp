@@ -1,7 +1,7 @@
 // In-process figures of the real window on Qt's offscreen platform: what a
 // repaint covers, what the paint handlers allocate (at 1x, and at 2x), how punctual the drops
-// are on the real clock, and whether storms of restarts and keys leave memory
-// behind.
+// are on the real clock, whether storms of restarts and keys leave memory
+// behind, and what a move costs at 1.5x beside 1x.
 #include "report.h"
 #include "ubrikolo.h"
 
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -159,6 +160,31 @@ void RepaintCost(const std::string& Suffix) {
          static_cast<double>(Allocations), "allocations", -1, "0");
 }
 
+// The time a move takes from the key's step to its pixels in the window's
+// backing store, in microseconds: the piece area's repaint dominates it.
+double MoveMicroseconds() {
+  TBenchBoard* Board = nullptr;
+  Application.CreateForm(Board);
+  Board->GameOver = true; // the loop leaves at once: the steps are driven here
+  Board->show();
+  Settle();
+  Board->CurShape = 1;
+  Board->CurColor = 4;
+  Board->PieceRow = 8;
+  Board->PieceCol = 4;
+  Board->PlacePiece(Shapes[1][0], 8, 4, true);
+  Settle();
+  constexpr int Moves = 2000;
+  const auto Start = std::chrono::steady_clock::now();
+  for (int i = 0; i < Moves; ++i) {
+    Board->MovePiece(i % 2 == 0 ? pmLeft : pmRight);
+    Settle();
+  }
+  const double Spent = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
+  Application.Shutdown();
+  return Spent / Moves;
+}
+
 // The real clock, watched: the game is stopped once enough drops have come.
 class TWatchingClock final : public TClock {
 public:
@@ -257,6 +283,13 @@ int main(int argc, char** argv) {
   if (!Twice) {
     DropPunctuality();
     Storms();
+    // A fractional factor beside 1x: the toolkit reads the factor only when
+    // its application object is made.
+    const double AtOne = MoveMicroseconds();
+    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    Application.Initialize();
+    Report("time per move, its repaint included, at 1.5x", MoveMicroseconds(), "us", AtOne, "beside 1x");
+    unsetenv("QT_SCALE_FACTOR");
   }
   Application.Shutdown();
   rmdir(RuntimeDir);

@@ -184,7 +184,6 @@ void TGBoard::GameLoop() {
   Randomize();
   ChooseCurrentPiece(Random);
   ChooseNextPiece(Random);
-  InvalidatePreview();
   std::uint32_t T = GetTickCount();
   while (!GameOver) {
     // Sleep until a message arrives or the next drop falls due.

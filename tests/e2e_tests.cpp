@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -78,17 +79,13 @@ protected:
 
   // Captures until Wanted holds, at most Patience ms; returns the last capture.
   TScreen WaitFor(const std::function<bool(const TScreen&)>& Wanted, const char* What) {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-    for (;;) {
-      TScreen Screen = Capture();
-      if (Screen.Valid() && Wanted(Screen))
-        return Screen;
-      if (std::chrono::steady_clock::now() > End) {
-        ADD_FAILURE() << "waited in vain for " << What;
-        return Screen;
-      }
-      SleepMs(5);
-    }
+    TScreen Screen(TPixels{}, Factor);
+    if (!WaitUntil(Patience, [&] {
+          Screen = Capture();
+          return Screen.Valid() && Wanted(Screen);
+        }))
+      ADD_FAILURE() << "waited in vain for " << What;
+    return Screen;
   }
 
   // Sends a key and waits until the piece shows in one of the Allowed
@@ -105,6 +102,17 @@ protected:
         },
         What);
     return Screen.Occupied();
+  }
+
+  // Sends a key the game must refuse: the piece stays where it is. That
+  // shows nothing new to wait for, so two moves down follow it. Keys are
+  // handled in order, and a drop alone cannot take the piece two rows in the
+  // time: once it shows two rows lower, exactly above where it was, the
+  // refused key has been handled and changed nothing.
+  TCells KeyRefused(const char* Key, const TCells& Piece, const char* What) {
+    Window.Key(Key);
+    Window.Key("Down");
+    return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
   }
 
   void Start() {
@@ -150,32 +158,57 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
       WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
   EXPECT_GE(MinCol(Piece), 5) << "the first piece enters at column 5 onwards";
 
-  while (MinCol(Piece) > 0)
+  // Every step starts from where the last one left the piece: after a
+  // failure there is nothing sound to go on from.
+  while (!HasFailure() && MinCol(Piece) > 0)
     Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-  Piece = KeyAndExpect("Left", {Piece}, "a refused move left at the wall");
-  while (MaxCol(Piece) < ColCount - 1)
+  if (!HasFailure())
+    Piece = KeyRefused("Left", Piece, "a refused move left at the wall");
+  while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
     Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
-  Piece = KeyAndExpect("Right", {Piece}, "a refused move right at the wall");
+  ASSERT_FALSE(HasFailure());
+  Piece = KeyRefused("Right", Piece, "a refused move right at the wall");
+  ASSERT_FALSE(HasFailure());
 
+  // A turn shows the next rotation in the piece's grid, where that fits in
+  // the field; where it does not, the turn is refused. Poses that look alike
+  // turn alike.
   auto Turned = [](const TCells& Cells) {
-    std::vector<TCells> Allowed;
+    std::vector<TCells> Next;
     for (const TPose& Pose : PosesOf(Cells)) {
-      const TCells Next =
+      const TCells Grid =
           GridCells(Pose.Shape, (Pose.Rotation + 1) % RotationCount, Pose.GridRow, Pose.GridCol);
-      const bool Fits = MaxCol(Next) < ColCount && MaxRow(Next) < RowCount;
-      Allowed.push_back(Fits ? Next : Cells);
+      if (MaxCol(Grid) < ColCount && MaxRow(Grid) < RowCount)
+        Next.push_back(Grid);
     }
-    return Allowed;
+    return Next;
+  };
+  auto Turn = [&](const TCells& Cells, const char* What) {
+    const std::vector<TCells> Next = Turned(Cells);
+    return Next.empty() ? KeyRefused("space", Cells, What) : KeyAndExpect("space", Next, What);
   };
   ASSERT_FALSE(PosesOf(Piece).empty()) << "the piece is one of the shapes";
-  Piece = KeyAndExpect("space", Turned(Piece), "a turn at the right wall");
-  for (int i = 0; i < 3 && MinCol(Piece) > 0; ++i)
+  // Every shape but the square has a rotation that does not fit at the right
+  // wall: turns there until one is refused.
+  for (int i = 0; i < RotationCount && !HasFailure(); ++i) {
+    while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
+      Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
+    const bool Refused = !HasFailure() && Turned(Piece).empty();
+    if (!HasFailure())
+      Piece = Turn(Piece, "a turn at the right wall");
+    if (Refused)
+      break;
+  }
+  for (int i = 0; i < 3 && !HasFailure() && MinCol(Piece) > 0; ++i)
     Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-  Piece = KeyAndExpect("space", Turned(Piece), "a turn in the open");
+  ASSERT_FALSE(HasFailure());
+  Piece = Turn(Piece, "a turn in the open");
+  ASSERT_FALSE(HasFailure());
   Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
 
-  while (MaxRow(Piece) < RowCount - 1)
+  while (!HasFailure() && MaxRow(Piece) < RowCount - 1)
     Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
+  ASSERT_FALSE(HasFailure());
   const TCells Landed = Piece;
   Window.Key("Down");
   const TScreen Next = WaitFor(
@@ -237,6 +270,21 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ExpectExit("\"Ende\"");
 }
 
+// A window that goes while a test reads it fails the reading, not the test
+// run: its capture shows no cells and no text, and no game over is seen.
+TEST_F(EndToEndTest, AWindowThatHasGoneReadsAsNothing) {
+  Start();
+  kill(Program.Pid(), SIGKILL);
+  ASSERT_TRUE(Program.WaitForExit(Patience).has_value());
+  std::optional<TScreen> Gone;
+  ASSERT_TRUE(WaitUntil(Patience, [&] { return !(Gone = Capture())->Valid(); })) << "the window stays";
+  EXPECT_TRUE(Gone->Occupied().empty());
+  EXPECT_FALSE(Gone->HasText(NoticeLabel));
+  EXPECT_EQ(Gone->At(FieldLeft, FieldTop), NoPixel);
+  EXPECT_FALSE(WaitForFirstPaint(Window, Factor, 100));
+  EXPECT_FALSE(PlayUntilGameOver(Window, Factor, Patience));
+}
+
 // Centred within a pixel: the middles, doubled, differ by at most two. A
 // window is placed in logical pixels, so at a fractional factor within one
 // of those.
@@ -255,17 +303,17 @@ protected:
 
   // Waits until the whole window, frame included, is centred on the work area.
   void ExpectCentred() {
-    const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-    TArea Frame = Window.Frame(), Area = Window.WorkArea();
-    auto Placed = [&] {
-      return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width, Factor) &&
-             Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor);
-    };
-    while (!Placed() && std::chrono::steady_clock::now() < End) {
-      SleepMs(20);
-      Frame = Window.Frame();
-    }
-    EXPECT_TRUE(Placed()) << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
+    const TArea Area = Window.WorkArea();
+    TArea Frame{};
+    EXPECT_TRUE(WaitUntil(
+        Patience,
+        [&] {
+          Frame = Window.Frame();
+          return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width, Factor) &&
+                 Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor);
+        },
+        20))
+        << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
   }
 
   int Device(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
@@ -382,6 +430,15 @@ INSTANTIATE_TEST_SUITE_P(
                  .ScreenSize = "1280x1024",
                  .Variable = "QT_SCALE_FACTOR=1.5",
                  .Factor = 1.5},
+        // Not a factor at all, or one no screen could show the window at.
+        TDesktop{.Name = "ScaleFactorHuge",
+                 .ScreenSize = "1280x1024",
+                 .Variable = "QT_SCALE_FACTOR=1e10",
+                 .Factor = 1},
+        TDesktop{.Name = "ScaleFactorNotANumber",
+                 .ScreenSize = "1280x1024",
+                 .Variable = "QT_SCALE_FACTOR=abc",
+                 .Factor = 1},
         TDesktop{
             .Name = "Dpi96UnderMetacity", .Dpi = 96, .Managed = true, .ScreenSize = "1280x1024", .Factor = 1},
         TDesktop{.Name = "Dpi120UnderMetacity",
@@ -437,13 +494,15 @@ TEST_P(SmallScreenTest, TheWholeWindowLiesOnTheScreenOrItsTopDoes) {
                 ? Inside(Frame)
                 : Frame.Top == Area.Top && Centred(Frame.Left, Frame.Width, Area.Left, Area.Width));
   };
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  TArea Frame = Window.Frame();
-  while (!Placed(Frame) && std::chrono::steady_clock::now() < End) {
-    SleepMs(20);
-    Frame = Window.Frame();
-  }
-  EXPECT_TRUE(Placed(Frame)) << "frame " << Describe(Frame) << " on " << Describe(Area);
+  TArea Frame{};
+  const bool WasPlaced = WaitUntil(
+      Patience,
+      [&] {
+        Frame = Window.Frame();
+        return Placed(Frame);
+      },
+      20);
+  EXPECT_TRUE(WasPlaced) << "frame " << Describe(Frame) << " on " << Describe(Area);
   EXPECT_LE(std::abs(Window.Width() - static_cast<int>(std::lround(373 * Factor))), 1)
       << "drawn at " << Factor;
   // Only what lies on the screen can be read back.
@@ -467,7 +526,13 @@ INSTANTIATE_TEST_SUITE_P(
                       .Managed = true,
                       .ScreenSize = "1366x768",
                       .Factor = 1.5}},
-        TSmallScreen{{.Name = "Dpi192On1280x800", .Dpi = 192, .ScreenSize = "1280x800", .Factor = 1.75}},
+        // The toolkit's messages, once its application object has been made
+        // again at the factor that fits, still reach standard error.
+        TSmallScreen{{.Name = "Dpi192On1280x800",
+                      .Dpi = 192,
+                      .ScreenSize = "1280x800",
+                      .Variable = "QT_LOGGING_RULES=qt.qpa.xcb.debug=true",
+                      .Factor = 1.75}},
         TSmallScreen{{.Name = "Dpi192On1280x800UnderMetacity",
                       .Dpi = 192,
                       .Managed = true,
@@ -481,5 +546,60 @@ INSTANTIATE_TEST_SUITE_P(
                       .Factor = 1},
                      false}),
     [](const testing::TestParamInfo<TSmallScreen>& Info) { return std::string(Info.param.Desktop.Name); });
+
+struct TStateRequest {
+  const char* Name;
+  const char* Manager;
+  const char* First;
+  const char* Second = nullptr;
+  friend void PrintTo(const TStateRequest& R, std::ostream* Out) { *Out << R.Name; }
+};
+
+class WindowStateTest : public testing::TestWithParam<TStateRequest> {};
+
+// Some managers obey a fullscreen or maximise request even for a window of
+// fixed size; the game then takes back its own size and place at once.
+TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
+  TXServer Server(96, "1920x1080");
+  TWindowManager Manager(Server.Name(), GetParam().Manager);
+  TProgram Program(BRIKOLO_PROGRAM, Server.Name());
+  TWindow Window(Server.Name());
+  ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
+  ASSERT_TRUE(WaitForFirstPaint(Window)) << "no field and no menu bar with two items";
+  const TArea Before = Window.Frame();
+  Window.RequestStates(GetParam().First, GetParam().Second);
+  // The manager's answer, whatever it is, comes within this; then it must
+  // have been undone.
+  SleepMs(1000);
+  auto Refused = [&](const std::string& State) {
+    return State == "_NET_WM_STATE_FULLSCREEN" || State.starts_with("_NET_WM_STATE_MAXIMIZED");
+  };
+  TArea After{};
+  std::vector<std::string> States;
+  const bool Kept = WaitUntil(
+      Patience,
+      [&] {
+        After = Window.Frame();
+        States = Window.States();
+        return After.Left == Before.Left && After.Top == Before.Top && After.Width == Before.Width &&
+               After.Height == Before.Height && std::none_of(States.begin(), States.end(), Refused);
+      },
+      20);
+  std::string Named;
+  for (const std::string& State : States)
+    Named += " " + State;
+  EXPECT_TRUE(Kept) << "frame " << Describe(After) << " after " << Describe(Before) << ", states" << Named;
+  EXPECT_TRUE(WaitForFirstPaint(Window)) << "the field drawn as before";
+  Window.ManagerClose();
+  const std::optional<int> Status = Program.WaitForExit(Patience);
+  ASSERT_TRUE(Status.has_value()) << "the manager's close: the program did not end";
+  EXPECT_EQ(*Status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, WindowStateTest,
+    testing::Values(TStateRequest{"FullscreenUnderXfwm4", "xfwm4", "_NET_WM_STATE_FULLSCREEN"},
+                    TStateRequest{"FullscreenUnderMetacity", "metacity", "_NET_WM_STATE_FULLSCREEN"}),
+    [](const testing::TestParamInfo<TStateRequest>& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -457,7 +457,7 @@ TEST_F(GameTest, DelayRunsDownInStepsOfTwentyFiveAndStaysAtTwentyFive) {
   EXPECT_EQ(Game.DropDelay, 25u);
 }
 
-TEST_F(GameTest, SpawnTakesOverTheNextPieceAndChoosesAnotherWithoutWriting) {
+TEST_F(GameTest, SpawnTakesOverTheNextPieceAndChoosesAnotherRepaintingOnlyThePreview) {
   std::vector<std::int32_t> Script = {6, 3, 9, 2, 1, 4};
   std::size_t Drawn = 0;
   std::vector<std::int32_t> Ranges;
@@ -466,7 +466,9 @@ TEST_F(GameTest, SpawnTakesOverTheNextPieceAndChoosesAnotherWithoutWriting) {
     return Script[Drawn++];
   };
   Game.ChooseCurrentPiece(Scripted);
+  EXPECT_TRUE(Outputs.Calls.empty()) << "the moving piece is drawn by its first move";
   Game.ChooseNextPiece(Scripted);
+  EXPECT_EQ(Outputs.Calls, (std::vector<TRepaint>{{"preview"}})) << "the next piece shows in the preview";
   EXPECT_EQ(Ranges, (std::vector<std::int32_t>{7, 4, 10, 7, 4, 10}));
   EXPECT_EQ(Game.CurShape, 6);
   EXPECT_EQ(Game.CurRotation, 3);
@@ -475,6 +477,7 @@ TEST_F(GameTest, SpawnTakesOverTheNextPieceAndChoosesAnotherWithoutWriting) {
 
   Script = {0, 1, 0};
   Drawn = 0;
+  Outputs.Calls.clear();
   Game.PieceRow = 12;
   Game.PieceCol = 2;
   Game.Landed = true;
@@ -489,7 +492,7 @@ TEST_F(GameTest, SpawnTakesOverTheNextPieceAndChoosesAnotherWithoutWriting) {
   EXPECT_EQ(Game.NextRotation, 1);
   EXPECT_EQ(Game.NextColor, 1);
   EXPECT_EQ(CountBlocks(), 0);
-  EXPECT_TRUE(Outputs.Calls.empty());
+  EXPECT_EQ(Outputs.Calls, (std::vector<TRepaint>{{"preview"}})) << "once, for the new next piece";
 }
 
 // Long random games through the same steps the game loop takes; after every

@@ -1,7 +1,7 @@
 # Sourced by the scripts that run the real program: starts a private Xvfb on a
 # display number it picks itself and exports DISPLAY; the server's process id
-# is left in private_x_pid. When no display appears, the calling script stops
-# with a message and the server's own output.
+# is left in private_x_pid. When no display appears, the server is ended and
+# the calling script stops with a message and the server's own output.
 #
 # start_private_x WORKDIR [XVFB_OPTION...]
 start_private_x() {
@@ -14,9 +14,19 @@ start_private_x() {
     sleep 0.1
   done
   if [[ ! -s $work/display ]]; then
+    stop_private_x
     echo "$(basename "$0"): Xvfb gave no display within 10 s; it said:" >&2
     cat "$work/xvfb.log" >&2
     exit 1
   fi
   export DISPLAY=:$(cat "$work/display")
+}
+
+# Ends the server start_private_x started, stopped or not, and waits for it.
+stop_private_x() {
+  [[ -n ${private_x_pid:-} ]] || return 0
+  kill -TERM "$private_x_pid" 2>/dev/null || true
+  kill -CONT "$private_x_pid" 2>/dev/null || true
+  wait "$private_x_pid" 2>/dev/null || true
+  private_x_pid=
 }

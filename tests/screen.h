@@ -9,7 +9,6 @@
 #include "x11_session.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -49,6 +48,8 @@ public:
   explicit TScreen(TPixels P, double Factor = 1)
       : P(std::move(P)), Factor(Factor), MenuHeight(FindMenuHeight()), Top(DeviceOf(MenuHeight)) {}
 
+  // Whether this is a capture of the whole window. One of a window that has
+  // gone is not, and every reading of it finds nothing: no cells, no text.
   bool Valid() const { return P.Width >= DeviceOf(373) - 1 && MenuHeight >= 0; }
   std::uint32_t At(int X, int Y) const {
     return P.At(DeviceOf(X), DeviceOf(MenuHeight + Y));
@@ -60,6 +61,8 @@ public:
 
   TCells Occupied() const {
     TCells Cells;
+    if (!Valid())
+      return Cells;
     for (int Row = 0; Row < RowCount; ++Row)
       for (int Col = 0; Col < ColCount; ++Col)
         if (At(FieldLeft + Col * Pitch + 11, FieldTop + Row * Pitch + 11) != 0x000000)
@@ -78,6 +81,8 @@ public:
     return Pixels;
   }
   bool HasText(const TArea& A) const {
+    if (!Valid())
+      return false;
     for (std::uint32_t Pixel : Picture(A))
       if (((Pixel >> 16) & 0xFF) < 0x80 && ((Pixel >> 8) & 0xFF) < 0x80 && (Pixel & 0xFF) < 0x80)
         return true;
@@ -140,26 +145,30 @@ private:
 // items, and returns that capture.
 inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, double Factor = 1,
                                                 int TimeoutMs = Patience) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  for (;;) {
+  std::optional<TScreen> Painted;
+  WaitUntil(TimeoutMs, [&] {
     TScreen Screen(Window.Capture(), Factor);
     if (Screen.Valid() && Screen.FieldFramed() && Screen.MenuItems().size() == 2)
-      return Screen;
-    if (std::chrono::steady_clock::now() > End)
-      return std::nullopt;
-    SleepMs(5);
-  }
+      Painted = Screen;
+    return Painted.has_value();
+  });
+  return Painted;
 }
 
 // Drops piece after piece until "Spielende" shows, at most TimeoutMs; whether
-// it did.
+// it did. A window that goes meanwhile ends the game unseen.
 inline bool PlayUntilGameOver(TWindow& Window, double Factor = 1, int TimeoutMs = 4 * Patience) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!TScreen(Window.Capture(), Factor).HasText(NoticeLabel)) {
-    if (std::chrono::steady_clock::now() > End)
-      return false;
-    for (int i = 0; i < 20; ++i)
-      Window.Key("Down");
-  }
-  return true;
+  bool Over = false, Gone = false;
+  WaitUntil(
+      TimeoutMs,
+      [&] {
+        const TScreen Screen(Window.Capture(), Factor);
+        Gone = !Screen.Valid();
+        Over = Screen.HasText(NoticeLabel);
+        for (int i = 0; i < 20 && !Over && !Gone; ++i)
+          Window.Key("Down");
+        return Over || Gone;
+      },
+      0);
+  return Over;
 }

@@ -10,10 +10,8 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,38 +39,6 @@ std::vector<std::string> WithEnvironment(const std::vector<std::string>& More) {
     Result.push_back(Entry);
   }
   return Result;
-}
-
-// Starts Arguments with exactly Environment, its output to Output (or
-// nowhere) and its errors nowhere.
-int Start(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment,
-          const std::string& Output = "/dev/null") {
-  std::vector<char*> Argv, Envp;
-  for (const std::string& A : Arguments)
-    Argv.push_back(const_cast<char*>(A.c_str()));
-  Argv.push_back(nullptr);
-  for (const std::string& E : Environment)
-    Envp.push_back(const_cast<char*>(E.c_str()));
-  Envp.push_back(nullptr);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t Pid = -1;
-  const int Failed = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data());
-  posix_spawn_file_actions_destroy(&Actions);
-  if (Failed != 0)
-    throw std::runtime_error("cannot start " + Arguments[0]);
-  return Pid;
-}
-
-void Stop(int& Pid) {
-  if (Pid > 0) {
-    kill(Pid, SIGTERM);
-    waitpid(Pid, nullptr, 0);
-    Pid = -1;
-  }
 }
 
 bool WaitFor(const std::string& Path, int TimeoutMs) {
@@ -122,21 +88,16 @@ TToolRun RunTool(const std::vector<std::string>& Arguments, const std::vector<st
                  int TimeoutMs) {
   TRuntimeDir Scratch;
   const std::string Output = Scratch.Path() + "/out";
-  int Pid = Start(Arguments, WithEnvironment(Environment), Output);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
   TToolRun Result;
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  for (;;) {
-    int Raw = 0;
-    if (waitpid(Pid, &Raw, WNOHANG) == Pid) {
-      Result.Exit = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
-      break;
-    }
-    if (std::chrono::steady_clock::now() > End) {
-      kill(Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-      break;
-    }
-    SleepMs(5);
+  {
+    TChildProcess Tool = Spawn(Arguments, WithEnvironment(Environment), &Actions);
+    posix_spawn_file_actions_destroy(&Actions);
+    Result.Exit = Tool.WaitForExit(TimeoutMs).value_or(-1);
   }
   std::ifstream In(Output);
   Result.Output.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
@@ -204,9 +165,9 @@ TSway::TSway(const std::string& Mode, double Scale) {
   }
   Command.insert(Command.end(), {"sway", "--config", Runtime.Path() + "/config"});
   const char* Path = std::getenv("PATH");
-  Pid = Start(Command, {"PATH=" + std::string(Path != nullptr ? Path : "/usr/bin:/bin"),
-                        "XDG_RUNTIME_DIR=" + Runtime.Path(), "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
-                        "WLR_LIBINPUT_NO_DEVICES=1"});
+  Process = SpawnSilenced(Command, {"PATH=" + std::string(Path != nullptr ? Path : "/usr/bin:/bin"),
+                                    "XDG_RUNTIME_DIR=" + Runtime.Path(), "WLR_BACKENDS=headless",
+                                    "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
   // sway names its sockets itself: the first Wayland socket and its own.
   const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while ((SocketPath.empty() || IpcPath.empty()) && std::chrono::steady_clock::now() < End) {
@@ -219,13 +180,9 @@ TSway::TSway(const std::string& Mode, double Scale) {
     }
     SleepMs(25);
   }
-  if (SocketPath.empty() || IpcPath.empty()) {
-    Stop(Pid);
+  if (SocketPath.empty() || IpcPath.empty())
     throw std::runtime_error("sway did not start");
-  }
 }
-
-TSway::~TSway() { Stop(Pid); }
 
 TToolRun TSway::Message(const std::vector<std::string>& Arguments) {
   std::vector<std::string> Command{"swaymsg", "--socket", IpcPath};
@@ -271,17 +228,15 @@ TNestedCompositor::TNestedCompositor(TKind Kind) : Pointer(new TPointer) {
                "--width=800",
                "--height=600"};
   }
-  Pid = Start(Command, WithEnvironment({"DISPLAY=" + Server.Name(), "XDG_RUNTIME_DIR=" + Runtime.Path(),
-                                        "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}));
+  Process =
+      SpawnSilenced(Command, WithEnvironment({"DISPLAY=" + Server.Name(), "XDG_RUNTIME_DIR=" + Runtime.Path(),
+                                              "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}));
   Pointer->Connection = XOpenDisplay(Server.Name().c_str());
-  if (!WaitFor(SocketPath, 20000) || Pointer->Connection == nullptr) {
-    Stop(Pid);
+  if (!WaitFor(SocketPath, 20000) || Pointer->Connection == nullptr)
     throw std::runtime_error(Kind == Mutter ? "mutter did not start" : "weston did not start");
-  }
 }
 
 TNestedCompositor::~TNestedCompositor() {
-  Stop(Pid);
   if (Pointer->Connection != nullptr)
     XCloseDisplay(Pointer->Connection);
   delete Pointer;

@@ -51,7 +51,6 @@ TSurfaceLog ReadSurfaceLog(const std::string& StandardError);
 class TSway {
 public:
   TSway(const std::string& Mode, double Scale);
-  ~TSway();
   TSway(const TSway&) = delete;
   TSway& operator=(const TSway&) = delete;
 
@@ -66,7 +65,7 @@ public:
 
 private:
   TRuntimeDir Runtime;
-  int Pid = -1;
+  TChildProcess Process;
   std::string SocketPath, IpcPath;
 };
 
@@ -89,7 +88,7 @@ public:
 private:
   TXServer Server{0, "1024x768"};
   TRuntimeDir Runtime;
-  int Pid = -1;
+  TChildProcess Process;
   std::string SocketPath;
   struct TPointer;
   TPointer* Pointer = nullptr;

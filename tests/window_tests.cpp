@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -301,6 +303,17 @@ TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) 
   EXPECT_FALSE(Board->menuBar()->isNativeMenuBar());
 }
 
+// The factor this run draws the window at: the repaint regions are run once
+// more at 2x, and must really be drawn so, not fall back to 1x unseen.
+TEST_F(ShownWindowTest, TheWindowIsDrawnAtTheFactorOfTheRun) {
+  const char* Wanted = std::getenv("BRIKOLO_TEST_SCALE");
+  const int Scale = Wanted != nullptr ? std::atoi(Wanted) : 1;
+  EXPECT_EQ(Board->devicePixelRatio(), Scale);
+  const QPixmap Drawn = Board->ClientArea()->grab();
+  EXPECT_EQ(Drawn.width(), 373 * Scale) << "device pixels across the client area";
+  EXPECT_EQ(Drawn.height(), 416 * Scale) << "device pixels down the client area";
+}
+
 TEST_F(ShownWindowTest, APieceInTheHiddenRowsRequestsNothing) {
   EXPECT_TRUE(RepaintedAfter([&] { Board->InvalidatePieceArea(-4, 5); }).empty());
 }
@@ -355,3 +368,21 @@ TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {
 }
 
 } // namespace
+
+// A scale factor asked for in the environment is taken only as a positive
+// finite number up to the largest any screen can show the window at.
+TEST(ScaleFactorTest, OnlyAPositiveFiniteFactorUpToTheLargestIsTaken) {
+  struct TCase {
+    const char* Text;
+    std::optional<double> Factor;
+  };
+  const TCase Cases[] = {{"1.5", 1.5},           {"2", 2.0},
+                         {"0.75", 0.75},         {"8", 8.0},
+                         {"", std::nullopt},     {"abc", std::nullopt},
+                         {"0", std::nullopt},    {"-2", std::nullopt},
+                         {"inf", std::nullopt},  {"nan", std::nullopt},
+                         {"1e10", std::nullopt}, {"8.01", std::nullopt},
+                         {"1.5x", std::nullopt}, {"1e-320", std::nullopt}};
+  for (const TCase& C : Cases)
+    EXPECT_EQ(ParseScaleFactor(C.Text), C.Factor) << '"' << C.Text << '"';
+}

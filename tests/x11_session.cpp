@@ -7,68 +7,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <string_view>
-#include <thread>
-
-extern char** environ;
-
-void SleepMs(int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
 
 namespace {
-
-int Spawn(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment,
-          const posix_spawn_file_actions_t* Actions) {
-  std::vector<char*> Argv, Envp;
-  for (const std::string& A : Arguments)
-    Argv.push_back(const_cast<char*>(A.c_str()));
-  Argv.push_back(nullptr);
-  for (const std::string& E : Environment)
-    Envp.push_back(const_cast<char*>(E.c_str()));
-  Envp.push_back(nullptr);
-  pid_t Pid = -1;
-  if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), Envp.data()) != 0)
-    throw std::runtime_error("cannot start " + Arguments[0]);
-  return Pid;
-}
-
-// A server the test needs beside the program (a window manager, a
-// compositor), with its output kept off the test's.
-int SpawnSilenced(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment) {
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  const int Pid = Spawn(Arguments, Environment, &Actions);
-  posix_spawn_file_actions_destroy(&Actions);
-  return Pid;
-}
-
-// This process's environment without what would steer the child elsewhere.
-std::vector<std::string> CleanEnvironment() {
-  static constexpr std::string_view Dropped[] = {"DISPLAY=",         "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=",
-                                                 "QT_QPA_PLATFORM=", "XDG_RUNTIME_DIR=", "XDG_SESSION_TYPE="};
-  std::vector<std::string> Result;
-  for (char** E = environ; *E != nullptr; ++E) {
-    const std::string_view Entry = *E;
-    if (std::none_of(std::begin(Dropped), std::end(Dropped),
-                     [&](std::string_view D) { return Entry.starts_with(D); }))
-      Result.emplace_back(Entry);
-  }
-  return Result;
-}
 
 // The desktop's resources, where Qt and the toolkits read Xft.dpi: the
 // RESOURCE_MANAGER property of the root window, as xrdb sets it.
@@ -113,11 +56,20 @@ TXServer::TXServer(int Dpi, const std::string& Size) {
   // otherwise keep the test runner waiting for the end of that output.
   posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
-  // -noreset: the server keeps its resources when its last client has gone.
-  Pid = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", Size + "x24", "-nolisten", "tcp", "-noreset"},
-              CleanEnvironment(), &Actions);
+  try {
+    // -noreset: the server keeps its resources when its last client has gone.
+    Server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", Size + "x24", "-nolisten", "tcp", "-noreset"},
+                   CleanEnvironment(), &Actions);
+  } catch (...) {
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Pipe[0]);
+    close(Pipe[1]);
+    throw;
+  }
   posix_spawn_file_actions_destroy(&Actions);
   close(Pipe[1]);
+  // The server writes its display number once it listens; it closes the pipe
+  // without one when it cannot start.
   std::string Number;
   pollfd Wait{Pipe[0], POLLIN, 0};
   char C = 0;
@@ -131,118 +83,28 @@ TXServer::TXServer(int Dpi, const std::string& Size) {
     SetDpi(DisplayName, Dpi);
 }
 
-TXServer::~TXServer() {
-  if (Pid > 0) {
-    kill(Pid, SIGTERM);
-    waitpid(Pid, nullptr, 0);
-  }
-}
-
-TWindowManager::TWindowManager(const std::string& DisplayName) {
+TWindowManager::TWindowManager(const std::string& DisplayName, const std::string& Name) {
   std::vector<std::string> Environment = CleanEnvironment();
   Environment.push_back("DISPLAY=" + DisplayName);
-  Pid = SpawnSilenced({"metacity"}, Environment);
-  // A manager announces itself on the root window once it manages the screen.
+  // xfwm4 reads its settings from a daemon it reaches over a session bus: it
+  // gets one of its own, which ends with it.
+  Manager = Name == "xfwm4" ? SpawnSilenced({"dbus-run-session", "--", Name, "--compositor=off"}, Environment)
+                            : SpawnSilenced({Name}, Environment);
   Display* Connection = XOpenDisplay(DisplayName.c_str());
-  bool Ready = false;
-  for (int Try = 0; Connection != nullptr && Try < 400 && !Ready; ++Try) {
-    Ready = !LongProperty(Connection, DefaultRootWindow(Connection), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
-                 .empty();
-    if (!Ready)
-      SleepMs(25);
-  }
-  if (Connection != nullptr)
-    XCloseDisplay(Connection);
-  if (!Ready)
-    throw std::runtime_error("metacity did not start");
-}
-
-TWindowManager::~TWindowManager() {
-  kill(Pid, SIGTERM);
-  waitpid(Pid, nullptr, 0);
-}
-
-TRuntimeDir::TRuntimeDir() {
-  char Template[] = "/tmp/brikolo-run-XXXXXX";
-  if (mkdtemp(Template) == nullptr)
-    throw std::runtime_error("mkdtemp");
-  Folder = Template;
-}
-
-TRuntimeDir::~TRuntimeDir() {
-  std::error_code Ignored;
-  std::filesystem::remove_all(Folder, Ignored);
-}
-
-TProgram::TProgram(const std::string& Path, const std::vector<std::string>& Environment) {
-  std::vector<std::string> Full = CleanEnvironment();
-  Full.push_back("XDG_RUNTIME_DIR=" + Scratch.Path());
-  for (const std::string& Entry : Environment) {
-    const std::string Name = Entry.substr(0, Entry.find('=') + 1);
-    std::erase_if(Full, [&](const std::string& E) { return E.rfind(Name, 0) == 0; });
-    Full.push_back(Entry);
-  }
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  const std::string ErrorFile = Scratch.Path() + "/stderr";
-  posix_spawn_file_actions_addopen(&Actions, 2, ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ProcessId = Spawn({Path}, Full, &Actions);
-  posix_spawn_file_actions_destroy(&Actions);
-}
-
-TProgram::TProgram(const std::string& Path, const std::string& DisplayName)
-    : TProgram(Path, std::vector<std::string>{"DISPLAY=" + DisplayName}) {}
-
-TProgram::~TProgram() {
-  if (!ExitStatus) {
-    kill(ProcessId, SIGKILL);
-    waitpid(ProcessId, nullptr, 0);
-  }
-}
-
-std::string TProgram::StandardError() const {
-  std::ifstream In(Scratch.Path() + "/stderr");
-  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-TWeston::TWeston(const std::string& RuntimeDir, const std::string& Socket, int Scale) {
-  std::vector<std::string> Environment = CleanEnvironment();
-  Environment.push_back("XDG_RUNTIME_DIR=" + RuntimeDir);
-  Pid = SpawnSilenced({"weston", "--backend=headless-backend.so", "--socket=" + Socket, "--idle-time=0",
-                       "--scale=" + std::to_string(Scale)},
-                      Environment);
-  const std::string Path = RuntimeDir + "/" + Socket;
-  for (int Try = 0; Try < 400 && !std::filesystem::exists(Path); ++Try)
-    SleepMs(25);
-  if (!std::filesystem::exists(Path))
-    throw std::runtime_error("weston did not start");
-}
-
-TWeston::~TWeston() { Stop(); }
-
-void TWeston::Stop() {
-  if (Pid > 0) {
-    kill(Pid, SIGTERM);
-    waitpid(Pid, nullptr, 0);
-    Pid = -1;
-  }
-}
-
-std::optional<int> TProgram::WaitForExit(int TimeoutMs) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (!ExitStatus) {
-    int Raw = 0;
-    const pid_t Done = waitpid(ProcessId, &Raw, WNOHANG);
-    if (Done == ProcessId) {
-      KilledBy = WIFSIGNALED(Raw) ? WTERMSIG(Raw) : 0;
-      ExitStatus = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : 128 + WTERMSIG(Raw);
-    } else if (std::chrono::steady_clock::now() > End) {
-      break;
-    } else {
-      SleepMs(10);
-    }
-  }
-  return ExitStatus;
+  if (Connection == nullptr)
+    throw std::runtime_error("cannot open display " + DisplayName);
+  // A manager announces itself on the root window once it manages the screen.
+  const bool Ready = WaitUntil(
+      10000,
+      [&] {
+        return !LongProperty(Connection, DefaultRootWindow(Connection), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+                    .empty() ||
+               Manager.HasEnded();
+      },
+      25);
+  XCloseDisplay(Connection);
+  if (!Ready || Manager.HasEnded())
+    throw std::runtime_error(Name + " did not start");
 }
 
 struct TWindow::TImpl {
@@ -296,13 +158,11 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 TWindow::TWindow(const std::string& DisplayName) : Impl(new TImpl) {
   XSetErrorHandler(IgnoreXError);
-  for (int Try = 0; Try < 200 && Impl->Connection == nullptr; ++Try) {
-    Impl->Connection = XOpenDisplay(DisplayName.c_str());
-    if (Impl->Connection == nullptr)
-      SleepMs(50);
-  }
-  if (Impl->Connection == nullptr)
+  if (!WaitUntil(
+          10000, [&] { return (Impl->Connection = XOpenDisplay(DisplayName.c_str())) != nullptr; }, 50)) {
+    delete Impl;
     throw std::runtime_error("cannot open display " + DisplayName);
+  }
 }
 
 TWindow::~TWindow() {
@@ -311,22 +171,20 @@ TWindow::~TWindow() {
 }
 
 bool TWindow::Find(const std::string& Title, int TimeoutMs, int PollMs) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-  while (std::chrono::steady_clock::now() < End) {
-    if (const Window W = Impl->Search(Title); W != 0) {
-      XWindowAttributes Attributes;
-      XGetWindowAttributes(Impl->Connection, W, &Attributes);
-      Impl->Target = W;
-      Impl->Width = Attributes.width;
-      Impl->Height = Attributes.height;
-      // Without a window manager nobody else hands out the focus.
-      XSetInputFocus(Impl->Connection, W, RevertToParent, CurrentTime);
-      XSync(Impl->Connection, False);
-      return true;
-    }
-    SleepMs(PollMs);
-  }
-  return false;
+  Window W = 0;
+  if (!WaitUntil(
+          TimeoutMs, [&] { return (W = Impl->Search(Title)) != 0; }, PollMs))
+    return false;
+  XWindowAttributes Attributes;
+  if (XGetWindowAttributes(Impl->Connection, W, &Attributes) == 0)
+    return false; // gone again since the search
+  Impl->Target = W;
+  Impl->Width = Attributes.width;
+  Impl->Height = Attributes.height;
+  // Without a window manager nobody else hands out the focus.
+  XSetInputFocus(Impl->Connection, W, RevertToParent, CurrentTime);
+  XSync(Impl->Connection, False);
+  return true;
 }
 
 int TWindow::Width() const { return Impl->Width; }
@@ -432,4 +290,29 @@ void TWindow::ManagerClose() {
   XSendEvent(Impl->Connection, DefaultRootWindow(Impl->Connection), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &Event);
   XSync(Impl->Connection, False);
+}
+
+void TWindow::RequestStates(const char* First, const char* Second) {
+  Display* C = Impl->Connection;
+  XEvent Event{};
+  Event.xclient.type = ClientMessage;
+  Event.xclient.window = Impl->Target;
+  Event.xclient.message_type = XInternAtom(C, "_NET_WM_STATE", False);
+  Event.xclient.format = 32;
+  Event.xclient.data.l[0] = 1; // add
+  Event.xclient.data.l[1] = static_cast<long>(XInternAtom(C, First, False));
+  Event.xclient.data.l[2] = Second != nullptr ? static_cast<long>(XInternAtom(C, Second, False)) : 0;
+  Event.xclient.data.l[3] = 2; // source: a pager or taskbar, acting for the user
+  XSendEvent(C, DefaultRootWindow(C), False, SubstructureRedirectMask | SubstructureNotifyMask, &Event);
+  XSync(C, False);
+}
+
+std::vector<std::string> TWindow::States() {
+  std::vector<std::string> Names;
+  for (const long State : LongProperty(Impl->Connection, Impl->Target, "_NET_WM_STATE", XA_ATOM))
+    if (char* Name = XGetAtomName(Impl->Connection, static_cast<Atom>(State)); Name != nullptr) {
+      Names.emplace_back(Name);
+      XFree(Name);
+    }
+  return Names;
 }

@@ -2,8 +2,9 @@
 // events through the X server (XTEST), pixels read back from the server.
 #pragma once
 
+#include "processes.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,17 @@ struct TArea {
   int Left, Top, Width, Height;
 };
 
+// What a pixel outside a capture reads as: no colour of a 24-bit screen. A
+// capture of a window that has gone is empty, and every pixel reads so.
+inline constexpr std::uint32_t NoPixel = 0xFF000000;
+
 struct TPixels {
   int Width = 0, Height = 0;
   std::vector<std::uint32_t> Rgb; // 0xRRGGBB, row-major
-  std::uint32_t At(int X, int Y) const { return Rgb[static_cast<std::size_t>(Y) * Width + X]; }
+  std::uint32_t At(int X, int Y) const {
+    return X >= 0 && Y >= 0 && X < Width && Y < Height ? Rgb[static_cast<std::size_t>(Y) * Width + X]
+                                                       : NoPixel;
+  }
 };
 
 // A private X server for one test, on a display number it picks itself, with
@@ -23,81 +31,23 @@ struct TPixels {
 class TXServer {
 public:
   explicit TXServer(int Dpi = 0, const std::string& Size = "800x600");
-  ~TXServer();
-  TXServer(const TXServer&) = delete;
-  TXServer& operator=(const TXServer&) = delete;
   const std::string& Name() const { return DisplayName; }
+  int Pid() const { return Server.Pid(); }
 
 private:
-  int Pid = -1;
+  TChildProcess Server;
   std::string DisplayName;
 };
 
-// Debian's metacity managing the display, started before the program. It
-// frames windows with a title bar and answers the clients' requests.
+// A window manager on the display, started before the program: Debian's
+// metacity, or the one called Name. It frames windows with a title bar and
+// answers the clients' requests.
 class TWindowManager {
 public:
-  explicit TWindowManager(const std::string& DisplayName);
-  ~TWindowManager();
-  TWindowManager(const TWindowManager&) = delete;
-  TWindowManager& operator=(const TWindowManager&) = delete;
+  explicit TWindowManager(const std::string& DisplayName, const std::string& Name = "metacity");
 
 private:
-  int Pid = -1;
-};
-
-// A private runtime folder, as a desktop session gives one.
-class TRuntimeDir {
-public:
-  TRuntimeDir();
-  ~TRuntimeDir();
-  TRuntimeDir(const TRuntimeDir&) = delete;
-  TRuntimeDir& operator=(const TRuntimeDir&) = delete;
-  const std::string& Path() const { return Folder; }
-
-private:
-  std::string Folder;
-};
-
-// The program under test, with the test's environment less whatever names a
-// display, plus Environment; its standard error is kept.
-class TProgram {
-public:
-  TProgram(const std::string& Path, const std::vector<std::string>& Environment);
-  // On the X server DisplayName, with a runtime folder of its own.
-  TProgram(const std::string& Path, const std::string& DisplayName);
-  ~TProgram();
-  TProgram(const TProgram&) = delete;
-  TProgram& operator=(const TProgram&) = delete;
-
-  int Pid() const { return ProcessId; }
-  // The exit status, once the process has ended within TimeoutMs; a death by
-  // a signal is reported as 128 + the signal.
-  std::optional<int> WaitForExit(int TimeoutMs);
-  // Whether the process, once ended, was ended by a signal (a crash among
-  // them) rather than by exiting, whatever status it would have chosen.
-  bool EndedBySignal() const { return KilledBy != 0; }
-  std::string StandardError() const;
-
-private:
-  TRuntimeDir Scratch;
-  int ProcessId = -1;
-  std::optional<int> ExitStatus;
-  int KilledBy = 0;
-};
-
-// weston on its headless backend, serving a socket in RuntimeDir, its
-// output at the scale Scale.
-class TWeston {
-public:
-  TWeston(const std::string& RuntimeDir, const std::string& Socket, int Scale = 1);
-  ~TWeston();
-  TWeston(const TWeston&) = delete;
-  TWeston& operator=(const TWeston&) = delete;
-  void Stop();
-
-private:
-  int Pid = -1;
+  TChildProcess Manager;
 };
 
 // The program's main window, seen through a connection of the test's own.
@@ -130,10 +80,12 @@ public:
   // Asks the manager to close the window (_NET_CLOSE_WINDOW to the root), as
   // its title bar's close button does.
   void ManagerClose();
+  // Asks the manager to add states to the window (_NET_WM_STATE to the root,
+  // as a pager or a key binding does), and the states it has, by name.
+  void RequestStates(const char* First, const char* Second = nullptr);
+  std::vector<std::string> States();
 
 private:
   struct TImpl;
   TImpl* Impl;
 };
-
-void SleepMs(int Ms);

@@ -12,7 +12,6 @@
 
 #include <QImage>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -116,17 +115,23 @@ bool DropUntilTheNextPieceComes(TWindow& Window, const std::optional<TPiece>& Sh
   // From the spawn row no piece takes more than this many rows to land; a
   // next piece just like the last leaves the preview as it was.
   constexpr int MostDowns = RowCount + 2;
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  for (int Downs = 0; std::chrono::steady_clock::now() < End; ++Downs) {
-    if (Downs == MostDowns)
-      return true;
-    Window.Key("Down");
-    SleepMs(40);
-    const std::optional<TPiece> Now = NextPiece(TScreen(Window.Capture()));
-    if (Now && (!Shown || Now->Shape != Shown->Shape || Now->Rotation != Shown->Rotation))
-      return true;
-  }
-  return false;
+  int Downs = 0;
+  bool Came = false, Gone = false;
+  WaitUntil(
+      Patience,
+      [&] {
+        if (Downs++ == MostDowns)
+          return Came = true;
+        Window.Key("Down");
+        SleepMs(40);
+        const TScreen Screen(Window.Capture());
+        const std::optional<TPiece> Now = NextPiece(Screen);
+        Gone = !Screen.Valid();
+        Came = Now && (!Shown || Now->Shape != Shown->Shape || Now->Rotation != Shown->Rotation);
+        return Came || Gone;
+      },
+      0);
+  return Came;
 }
 
 bool Save(const TPixels& Pixels, const char* Path) {
@@ -152,9 +157,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::optional<TPiece> Next;
-  const auto Painted = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  while (!(Next = NextPiece(TScreen(Window.Capture()))) && std::chrono::steady_clock::now() < Painted)
-    SleepMs(20);
+  WaitUntil(
+      Patience, [&] { return (Next = NextPiece(TScreen(Window.Capture()))).has_value(); }, 20);
   // The first piece is unknown until it shows; it is simply dropped.
   if (!Next || !DropUntilTheNextPieceComes(Window, Next)) {
     std::fprintf(stderr, "screenshot: no next piece in the preview box\n");
@@ -166,6 +170,10 @@ int main(int argc, char** argv) {
   for (int Piece = 0; Piece < Pieces && Cleared < RowsWanted; ++Piece) {
     const TPiece Current = *Next;
     const TScreen Screen(Window.Capture());
+    if (!Screen.Valid()) {
+      std::fprintf(stderr, "screenshot: the window went after %d pieces\n", Piece);
+      return 1;
+    }
     Next = NextPiece(Screen);
     if (!Next) {
       std::fprintf(stderr, "screenshot: the preview box went blank after %d pieces\n", Piece);
@@ -193,7 +201,12 @@ int main(int argc, char** argv) {
   }
   // The next piece well inside the field, on its way down.
   SleepMs(6 * 401);
-  if (!Save(Window.Capture(), argv[2])) {
+  const TPixels Shot = Window.Capture();
+  if (!TScreen(Shot).Valid()) {
+    std::fprintf(stderr, "screenshot: the window went before the picture\n");
+    return 1;
+  }
+  if (!Save(Shot, argv[2])) {
     std::fprintf(stderr, "screenshot: cannot write %s\n", argv[2]);
     return 1;
   }

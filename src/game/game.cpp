@@ -58,8 +58,7 @@ const std::array<std::uint32_t, ColorCount + 1> BlockColors = {
 void TGame::ResetFields(std::int32_t FieldLeft, std::int32_t FieldTop) {
   BoardLeft = FieldLeft;
   BoardTop = FieldTop;
-  PieceRow = SpawnRow;
-  PieceCol = SpawnCol;
+  ToSpawnPosition();
   Score = 0;
   Lines = 0;
   Level = 0;

@@ -117,16 +117,17 @@ public:
     CurRotation = Random(RotationCount);
     CurColor = Random(ColorCount) + 1;
   }
+  // The preview shows the next piece: it is repainted wherever one is chosen.
   template <TRandomSource R> void ChooseNextPiece(R&& Random) {
     NextShape = Random(ShapeCount);
     NextRotation = Random(RotationCount);
     NextColor = Random(ColorCount) + 1;
+    Outputs.InvalidatePreview();
   }
   // The next piece becomes the moving one, at the spawn position, and a new
   // next piece is chosen. It is written into the board at its first move.
   template <TRandomSource R> void SpawnNextPiece(R&& Random) {
-    PieceRow = SpawnRow;
-    PieceCol = SpawnCol;
+    ToSpawnPosition();
     Landed = false;
     CurShape = NextShape;
     CurRotation = NextRotation;
@@ -147,10 +148,16 @@ public:
     if (Removed > 0)
       ApplyScore(Removed);
     SpawnNextPiece(Random);
-    Outputs.InvalidatePreview();
     return {.Removed = Removed};
   }
 
 private:
+  // The moving piece's grid at the top of the hidden rows, its left edge at
+  // the spawn column: where every piece comes in.
+  void ToSpawnPosition() {
+    PieceRow = SpawnRow;
+    PieceCol = SpawnCol;
+  }
+
   TDisplayOutputs& Outputs;
 };

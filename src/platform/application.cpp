@@ -51,6 +51,10 @@ void SetToolkitEnvironment() {
   // of a posted message could then stop receiving posted events, paints
   // among them. Qt's own dispatcher handles such nested pumping.
   setenv("QT_NO_GLIB", "1", 1);
+  // A launcher that hands over a Wayland connection means the program to use
+  // it; the toolkit would try X11 first, where a silent server can hold it.
+  if (std::getenv("WAYLAND_SOCKET") != nullptr)
+    setenv("QT_QPA_PLATFORM", "wayland;xcb", 0);
   // The layout is in pixels, which become logical pixels drawn at the
   // desktop's own factor. A factor asked for that is no positive finite
   // number, or larger than any screen can show the window at, counts as none.

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -76,29 +75,24 @@ void Watch(bool On) {
 }
 
 // While the toolkit looks for a platform it reports every one it could not
-// use; those reports are held back, and told only if it finds none. What it
-// says besides goes out once it has started.
-std::vector<std::pair<QtMsgType, QString>> Held;
+// use. Those reports are no news once it has found one, and where it finds
+// none the player is told in one sentence.
 QtMessageHandler ToolkitHandler = nullptr;
 
-bool AboutPlatforms(const QMessageLogContext& Context) {
-  return Context.category != nullptr && std::strncmp(Context.category, "qt.qpa", 6) == 0;
-}
-
-void WhileOpening(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+void WhileOpening(QtMsgType Type, const QMessageLogContext&, const QString&) {
   if (Type == QtFatalMsg)
     GiveUp();
-  if (!AboutPlatforms(Context))
-    Held.emplace_back(Type, Message);
 }
 
 // Once running, the toolkit ends the program itself when its display server
-// goes; the player is told in the program's own words why.
+// goes, and would run the program's teardown against a connection that has
+// broken. The player is told in the program's own words why, and the program
+// ends at once: it has nothing to save.
 void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
   if (Message.contains(QStringLiteral("connection broke"))) {
     const ssize_t Written = write(STDERR_FILENO, DisplayGone, sizeof DisplayGone - 1);
     static_cast<void>(Written);
-    return;
+    _exit(1);
   }
   ToolkitHandler(Type, Context, Message);
 }
@@ -106,15 +100,15 @@ void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QStri
 } // namespace
 
 std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments) {
-  ToolkitHandler = qInstallMessageHandler(WhileOpening);
+  // Made a second time, at another factor, the handler before ours is
+  // still the toolkit's.
+  const QtMessageHandler Before = qInstallMessageHandler(WhileOpening);
+  if (ToolkitHandler == nullptr)
+    ToolkitHandler = Before;
   Watch(true);
   auto Toolkit = std::make_unique<QApplication>(ArgumentCount, Arguments);
   Watch(false);
   qInstallMessageHandler(WhileRunning);
-  const QMessageLogContext None;
-  for (const auto& [Type, Message] : Held)
-    ToolkitHandler(Type, None, Message);
-  Held.clear();
   return Toolkit;
 }
 

@@ -103,25 +103,48 @@ void TForm::FitDevicePixels() {
 
 void TForm::KeepFixed(const QEvent* Event) {
   constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
-  if (Event->type() == QEvent::WindowStateChange) {
+  const bool AtOwnSize = minimumSize() == maximumSize() && size() == minimumSize();
+  const bool OnWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+  switch (Event->type()) {
+  case QEvent::Move:
+    if (AtOwnSize && (windowState() & Refused) == 0)
+      OwnPlace = geometry().topLeft();
+    break;
+  case QEvent::WindowStateChange:
     if ((windowState() & Refused) != 0)
       QMetaObject::invokeMethod(
           this, [this, Refused] { setWindowState(windowState() & ~Refused); }, Qt::QueuedConnection);
-  } else if (Event->type() == QEvent::Resize) {
-    // A size from the window manager or the compositor (one that fits a small
-    // output) is answered with the window's own. A Wayland compositor's is
-    // answered at once, before Qt draws a frame at it; an X11 window manager
-    // may answer a resize inside its own with another. A maximised or
-    // fullscreen window must keep the size it was given until the compositor
-    // has taken that state back: a Wayland compositor ends a client whose
-    // window leaves it earlier.
-    if (minimumSize() == maximumSize() && size() != minimumSize() && (windowState() & Refused) == 0) {
-      if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
+    break;
+  case QEvent::Resize:
+    // A size from the window manager or the compositor (a maximised or
+    // fullscreen one, or one that fits a small output) is answered with the
+    // window's own, at the place it had. A Wayland compositor's is answered
+    // at once, before Qt draws a frame at it, except in a maximised or
+    // fullscreen state: there the window must keep the size it was given
+    // until the compositor has taken the state back, and weston ends a client
+    // whose window leaves it earlier. An X11 window manager may answer a
+    // resize inside its own with another: there the answer waits for the
+    // next turn of the loop.
+    if (minimumSize() != maximumSize() || AtOwnSize)
+      break;
+    if (OnWayland) {
+      if ((windowState() & Refused) == 0)
         resize(minimumSize());
-      else
-        QMetaObject::invokeMethod(
-            this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
-    }
+    } else
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            // The client area's place: the frame's extents may be unknown
+            // to the toolkit just after a fullscreen state.
+            if (OwnPlace)
+              setGeometry(QRect(*OwnPlace, minimumSize()));
+            else
+              resize(minimumSize());
+          },
+          Qt::QueuedConnection);
+    break;
+  default:
+    break;
   }
   if (Event->type() == QEvent::Show) {
     const QColor Grey = ToQColor(Background);

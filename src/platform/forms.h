@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 class QCloseEvent;
@@ -89,6 +90,7 @@ private:
   void FitDevicePixels();
 
   QSize FixedClient;
+  std::optional<QPoint> OwnPlace;
   TColor Background = 0xFFFFFF;
 
   // Set before the client area is made: making it already sends events.
