@@ -207,6 +207,7 @@ TPixels TSway::Screenshot() {
 
 struct TNestedCompositor::TPointer {
   Display* Connection = nullptr;
+  bool Entered = false;
 };
 
 TNestedCompositor::TNestedCompositor(TKind Kind) : Pointer(new TPointer) {
@@ -260,13 +261,15 @@ TPixels TNestedCompositor::Screenshot() {
 }
 
 void TNestedCompositor::MoveTo(int X, int Y) {
-  // From outside the compositor's window into it: a compositor learns of the
-  // pointer when it enters.
   Display* C = Pointer->Connection;
-  XTestFakeMotionEvent(C, -1, DisplayWidth(C, DefaultScreen(C)) - 1, DisplayHeight(C, DefaultScreen(C)) - 1,
-                       CurrentTime);
+  // The first time from outside the compositor's window into it: a
+  // compositor learns of the pointer when it enters.
+  if (!Pointer->Entered)
+    XTestFakeMotionEvent(C, -1, DisplayWidth(C, DefaultScreen(C)) - 1, DisplayHeight(C, DefaultScreen(C)) - 1,
+                         CurrentTime);
   XSync(C, False);
   SleepMs(200);
+  Pointer->Entered = true;
   XTestFakeMotionEvent(C, -1, X, Y, CurrentTime);
   XSync(C, False);
   SleepMs(200);

@@ -341,8 +341,9 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
     EXPECT_EQ(Log.Committed.back(), First.Committed.front())
         << "after " << After << ", buffers committed:" << Sizes(Log.Committed);
     EXPECT_FALSE(Program.WaitForExit(0).has_value()) << "the game ended after " << After << ": " << Log.Rest;
-    // Out of the title bar, where a compositor draws the pointer.
-    Compositor.MoveTo(Client->Left + 100, Client->Top + 200);
+    // The pointer stays where it clicked: a move now could drag the window
+    // still, should the compositor not yet have ended the move a press on
+    // the title bar begins.
     Client = WaitForClientArea(Compositor);
   };
 
