@@ -8,7 +8,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build debian13 wayland-desktops format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -136,10 +136,18 @@ piuparts: package
 	  { tail -n 40 $(BUILD)-package/piuparts.log; exit 1; }
 	@grep -h "PASS: All tests" $(BUILD)-package/piuparts.log
 
+# The program on the compositors of the Wayland desktops: sway at whole and
+# fractional output scales, mutter's and weston's title bars under a real
+# pointer. Qt scales by fractions on Wayland from 6.5 on: Debian 13 runs it.
+# sway does not run as root: started by root it runs as nobody.
+wayland-desktops: build
+	$(DEPS) wayland-desktops
+	BRIKOLO_WAYLAND_DESKTOPS=1 $(BUILD)/tests/wayland_desktop_tests
+
 # Debian 13 beside this Debian 12: these targets in a fresh minimal Debian 13
 # root holding the commit, then the package built here installed there with apt
 # and started on Xvfb. Needs root.
-DEBIAN13_TARGETS := test desktop-check format-check cppcheck tidy asan valgrind
+DEBIAN13_TARGETS := test desktop-check format-check cppcheck tidy asan valgrind wayland-desktops
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)

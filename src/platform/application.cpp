@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QString>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cmath>
@@ -32,6 +33,18 @@ std::optional<double> ParseScaleFactor(const char* Text) {
   return Value;
 }
 
+namespace {
+
+// XDG_CURRENT_DESKTOP names the desktop and those it derives from, separated
+// by colons ("ubuntu:GNOME").
+bool OnGnome() {
+  const char* Desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  return Desktops != nullptr &&
+         QString::fromLocal8Bit(Desktops).split(QLatin1Char(':')).contains(QStringLiteral("GNOME"));
+}
+
+} // namespace
+
 void SetToolkitEnvironment() {
   // Qt's default dispatcher is built on glib, which does not dispatch a source
   // from inside its own dispatch: a game loop that pumps inside the handling
@@ -50,14 +63,14 @@ void SetToolkitEnvironment() {
     setenv("QT_SCALE_FACTOR", Factor ? Asked : "1", 1);
   }
   // Where the compositor leaves the title bar to the program, Qt draws it
-  // with a plug-in. Its default one offers maximise for every window, and from
-  // Qt 6.8 on a maximised window takes the compositor's size even when its
-  // own is fixed. The plug-in Qt ships from 6.8 on shows the buttons the
-  // desktop's layout names (GNOME's: close alone) and none where no layout is
-  // published: a missing button rather than a wrong size.
+  // with a plug-in. The one Qt ships from 6.8 on looks like GNOME's own and
+  // shows the buttons that GNOME's settings name, read through its desktop
+  // portal (close alone by default); where no desktop publishes them it shows
+  // no button at all, not even close. Elsewhere Qt's default one: close,
+  // minimise and maximise, which the window refuses.
   const QString Decoration = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                              QStringLiteral("/wayland-decoration-client/libadwaita.so");
-  if (QFileInfo::exists(Decoration))
+  if (OnGnome() && QFileInfo::exists(Decoration))
     setenv("QT_WAYLAND_DECORATION", "adwaita", 0);
 }
 
@@ -71,10 +84,25 @@ int ArgumentCount = 1;
 char ProgramName[] = "brikolo";
 char* Arguments[] = {ProgramName, nullptr};
 
+// Qt 6.8 on Wayland takes a compositor's fractional scale when the
+// compositor first sends it, just after the window's first frame, and paints
+// the next frame at it before it has told the window; it then notices, tells
+// the window, and warns once about its own stale value. The frame is drawn at
+// the new scale all the same. Every other message goes on as Qt gives it.
+QtMessageHandler ToolkitMessages = nullptr;
+
+void PassToolkitMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtWarningMsg &&
+      Message.startsWith(QLatin1String("The cached device pixel ratio value was stale")))
+    return;
+  ToolkitMessages(Type, Context, Message);
+}
+
 } // namespace
 
 void TApplication::Initialize() {
   SetToolkitEnvironment();
+  ToolkitMessages = qInstallMessageHandler(PassToolkitMessage);
   // The desktop's factor as it is (X11's Xft.dpi, a Wayland compositor's
   // fractional scale, QT_SCALE_FACTOR): what the program draws itself lands on
   // whole device pixels at any of them.

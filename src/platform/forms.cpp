@@ -104,6 +104,7 @@ void TForm::FitDevicePixels() {
 void TForm::KeepFixed(const QEvent* Event) {
   constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
   const bool AtOwnSize = minimumSize() == maximumSize() && size() == minimumSize();
+  const bool OnWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
   switch (Event->type()) {
   case QEvent::Move:
     if (AtOwnSize && (windowState() & Refused) == 0)
@@ -122,8 +123,19 @@ void TForm::KeepFixed(const QEvent* Event) {
   case QEvent::Resize:
     // A size from the window manager or the compositor (a maximised or
     // fullscreen one, or one that fits a small output) is answered with the
-    // window's own, at the place it had.
-    if (minimumSize() == maximumSize() && !AtOwnSize)
+    // window's own, at the place it had. A Wayland compositor's is answered
+    // at once, before Qt draws a frame at it, except in a maximised or
+    // fullscreen state: there the window must keep the size it was given
+    // until the compositor has taken the state back, and weston ends a client
+    // whose window leaves it earlier. An X11 window manager may answer a
+    // resize inside its own with another: there the answer waits for the
+    // next turn of the loop.
+    if (minimumSize() != maximumSize() || AtOwnSize)
+      break;
+    if (OnWayland) {
+      if ((windowState() & Refused) == 0)
+        resize(minimumSize());
+    } else
       QMetaObject::invokeMethod(
           this,
           [this] {
