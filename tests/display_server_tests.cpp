@@ -126,7 +126,7 @@ struct TStartCase {
   bool Compositor = false;       // weston
   bool SilentCompositor = false;
   bool HandedSocket = false; // WAYLAND_SOCKET: a connection a launcher made
-  std::vector<std::string> Variables;
+  std::vector<std::string> Variables = {};
   bool IgnoreChildren = false; // started with SIGCHLD ignored, as some launchers pass it on
   TOutcome Outcome = TOutcome::OnX11;
   friend void PrintTo(const TStartCase& C, std::ostream* Out) { *Out << C.Name; }

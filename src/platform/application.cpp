@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QString>
-#include <QtGlobal>
 
 #include <cerrno>
 #include <cmath>
@@ -84,25 +83,10 @@ int ArgumentCount = 1;
 char ProgramName[] = "brikolo";
 char* Arguments[] = {ProgramName, nullptr};
 
-// Qt 6.8 on Wayland takes a compositor's fractional scale when the
-// compositor first sends it, just after the window's first frame, and paints
-// the next frame at it before it has told the window; it then notices, tells
-// the window, and warns once about its own stale value. The frame is drawn at
-// the new scale all the same. Every other message goes on as Qt gives it.
-QtMessageHandler ToolkitMessages = nullptr;
-
-void PassToolkitMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
-  if (Type == QtWarningMsg &&
-      Message.startsWith(QLatin1String("The cached device pixel ratio value was stale")))
-    return;
-  ToolkitMessages(Type, Context, Message);
-}
-
 } // namespace
 
 void TApplication::Initialize() {
   SetToolkitEnvironment();
-  ToolkitMessages = qInstallMessageHandler(PassToolkitMessage);
   // The desktop's factor as it is (X11's Xft.dpi, a Wayland compositor's
   // fractional scale, QT_SCALE_FACTOR): what the program draws itself lands on
   // whole device pixels at any of them.

@@ -88,7 +88,17 @@ void WhileOpening(QtMsgType Type, const QMessageLogContext&, const QString&) {
 // goes, and would run the program's teardown against a connection that has
 // broken. The player is told in the program's own words why, and the program
 // ends at once: it has nothing to save.
+//
+// Qt 6.8 on Wayland takes a compositor's fractional scale when the
+// compositor first sends it, just after the window's first frame, and paints
+// the next frame at it before it has told the window; it then notices, tells
+// the window, and warns once about its own stale value. The frame is drawn at
+// the new scale all the same, so that warning is not passed on. Every other
+// message goes on as the toolkit gives it.
 void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtWarningMsg &&
+      Message.startsWith(QLatin1String("The cached device pixel ratio value was stale")))
+    return;
   if (Message.contains(QStringLiteral("connection broke"))) {
     const ssize_t Written = write(STDERR_FILENO, DisplayGone, sizeof DisplayGone - 1);
     static_cast<void>(Written);
