@@ -566,7 +566,18 @@ TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
   TWindow Window(Server.Name());
   ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
   ASSERT_TRUE(WaitForFirstPaint(Window)) << "no field and no menu bar with two items";
-  const TArea Before = Window.Frame();
+  // Its own place first: once the manager has framed it, it is centred again.
+  const TArea Area = Window.WorkArea();
+  TArea Before{};
+  ASSERT_TRUE(WaitUntil(
+      Patience,
+      [&] {
+        Before = Window.Frame();
+        return Centred(Before.Left, Before.Width, Area.Left, Area.Width) &&
+               Centred(Before.Top, Before.Height, Area.Top, Area.Height);
+      },
+      20))
+      << "frame " << Describe(Before) << " on " << Describe(Area);
   Window.RequestStates(GetParam().First, GetParam().Second);
   // The manager's answer, whatever it is, comes within this; then it must
   // have been undone.

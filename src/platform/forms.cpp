@@ -12,7 +12,6 @@
 #include <QLayout>
 #include <QMargins>
 #include <QMenuBar>
-#include <QMetaObject>
 #include <QScreen>
 #include <QWindow>
 
@@ -22,6 +21,10 @@
 namespace {
 
 const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The window's own state and size, taken back on the next turn of the loop:
+// the toolkit is still inside its handling of the change.
+const QEvent::Type TakeBackStateType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type TakeBackSizeType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class TMessageEvent : public QEvent {
 public:
@@ -112,13 +115,7 @@ void TForm::KeepFixed(const QEvent* Event) {
     break;
   case QEvent::WindowStateChange:
     if ((windowState() & Refused) != 0)
-      QMetaObject::invokeMethod(
-          this,
-          [this, Refused] {
-            setWindowState(windowState() & ~Refused);
-            X11LeaveFullscreenAndMaximised(winId());
-          },
-          Qt::QueuedConnection);
+      QCoreApplication::postEvent(this, new QEvent(TakeBackStateType));
     break;
   case QEvent::Resize:
     // A size from the window manager or the compositor (a maximised or
@@ -136,17 +133,7 @@ void TForm::KeepFixed(const QEvent* Event) {
       if ((windowState() & Refused) == 0)
         resize(minimumSize());
     } else
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            // The client area's place: the frame's extents may be unknown
-            // to the toolkit just after a fullscreen state.
-            if (OwnPlace)
-              setGeometry(QRect(*OwnPlace, minimumSize()));
-            else
-              resize(minimumSize());
-          },
-          Qt::QueuedConnection);
+      QCoreApplication::postEvent(this, new QEvent(TakeBackSizeType));
     break;
   default:
     break;
@@ -234,9 +221,27 @@ void TForm::WndProc(TMessage& Message) {
     Close();
 }
 
+void TForm::TakeBack(const QEvent* Event) {
+  constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (Event->type() == TakeBackStateType) {
+    setWindowState(windowState() & ~Refused);
+    X11LeaveFullscreenAndMaximised(winId());
+  } else if (OwnPlace) {
+    // The client area's place: the frame's extents may be unknown to the
+    // toolkit just after a fullscreen state.
+    setGeometry(QRect(*OwnPlace, minimumSize()));
+  } else {
+    resize(minimumSize());
+  }
+}
+
 bool TForm::event(QEvent* Event) {
   if (Event->type() == MessageEventType) {
     WndProc(static_cast<TMessageEvent*>(Event)->Message);
+    return true;
+  }
+  if (Event->type() == TakeBackStateType || Event->type() == TakeBackSizeType) {
+    TakeBack(Event);
     return true;
   }
   const bool Handled = QMainWindow::event(Event);

@@ -87,6 +87,7 @@ private:
   // The window keeps its one size and its normal state, whoever asks for
   // another.
   void KeepFixed(const QEvent* Event);
+  void TakeBack(const QEvent* Event);
   void FitDevicePixels();
 
   QSize FixedClient;
