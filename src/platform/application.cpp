@@ -121,9 +121,9 @@ std::optional<double> TApplication::FactorToFit(const QSize& Window) const {
   if (Fits(Factor, Frame))
     return std::nullopt;
   // The largest quarter step below, where lines and blocks come out alike.
-  for (double At = std::ceil(Factor * 4 - 1) / 4; At > 1; At -= 0.25)
-    if (Fits(At, Frame))
-      return At;
+  for (int Quarters = static_cast<int>(std::ceil(Factor * 4)) - 1; Quarters > 4; --Quarters)
+    if (Fits(Quarters / 4.0, Frame))
+      return Quarters / 4.0;
   return 1.0;
 }
 
