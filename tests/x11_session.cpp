@@ -172,8 +172,8 @@ TWindow::~TWindow() {
 
 bool TWindow::Find(const std::string& Title, int TimeoutMs, int PollMs) {
   Window W = 0;
-  if (!WaitUntil(
-          TimeoutMs, [&] { return (W = Impl->Search(Title)) != 0; }, PollMs))
+  const auto Found = [&] { return (W = Impl->Search(Title)) != 0; };
+  if (!WaitUntil(TimeoutMs, Found, PollMs))
     return false;
   XWindowAttributes Attributes;
   if (XGetWindowAttributes(Impl->Connection, W, &Attributes) == 0)

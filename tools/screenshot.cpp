@@ -157,8 +157,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::optional<TPiece> Next;
-  WaitUntil(
-      Patience, [&] { return (Next = NextPiece(TScreen(Window.Capture()))).has_value(); }, 20);
+  const auto Shown = [&] { return (Next = NextPiece(TScreen(Window.Capture()))).has_value(); };
+  WaitUntil(Patience, Shown, 20);
   // The first piece is unknown until it shows; it is simply dropped.
   if (!Next || !DropUntilTheNextPieceComes(Window, Next)) {
     std::fprintf(stderr, "screenshot: no next piece in the preview box\n");

@@ -61,7 +61,7 @@ void Watchdog(int) {
 void Watch(bool On) {
   Watching = On ? 1 : 0;
   if (On) {
-    struct sigaction Action {};
+    struct sigaction Action = {};
     Action.sa_handler = Watchdog;
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
