@@ -91,6 +91,10 @@ void TApplication::Initialize() {
   // fractional scale, QT_SCALE_FACTOR): what the program draws itself lands on
   // whole device pixels at any of them.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  MakeToolkit();
+}
+
+void TApplication::MakeToolkit() {
   Toolkit = OpenDisplay(ArgumentCount, Arguments);
   // Lets taskbars and Wayland compositors match the window to its desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
@@ -135,8 +139,7 @@ void TApplication::ScaleTo(double Factor) {
   // reads that only when its application object is made.
   Toolkit.reset();
   setenv("QT_SCALE_FACTOR", QByteArray::number(Asked * Factor / Now, 'g', 17).constData(), 1);
-  Toolkit = OpenDisplay(ArgumentCount, Arguments);
-  QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
+  MakeToolkit();
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form) { Main = std::move(Form); }

@@ -68,6 +68,7 @@ private:
   std::optional<double> FactorToFit(const QSize& Window) const;
   // Makes the toolkit's application object again, drawing at Factor.
   void ScaleTo(double Factor);
+  void MakeToolkit();
 
   std::unique_ptr<QApplication> Toolkit;
   std::unique_ptr<TForm> Main;

@@ -188,22 +188,29 @@ TFrameExtents X11FrameExtents() {
   return Extents;
 }
 
-void SetX11Background(unsigned long long WindowId, unsigned Rgb) {
+namespace {
+
+// The toolkit's own connection to the X server; none on other platforms.
+xcb_connection_t* ToolkitX11() {
   const auto* X11 =
       qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (X11 == nullptr || X11->connection() == nullptr)
+  return X11 != nullptr ? X11->connection() : nullptr;
+}
+
+} // namespace
+
+void SetX11Background(unsigned long long WindowId, unsigned Rgb) {
+  xcb_connection_t* Connection = ToolkitX11();
+  if (Connection == nullptr)
     return;
   // The toolkit's windows have a true-colour visual, whose pixel is the colour.
   const std::uint32_t Pixel = Rgb;
-  xcb_change_window_attributes(X11->connection(), static_cast<xcb_window_t>(WindowId), XCB_CW_BACK_PIXEL,
-                               &Pixel);
-  xcb_flush(X11->connection());
+  xcb_change_window_attributes(Connection, static_cast<xcb_window_t>(WindowId), XCB_CW_BACK_PIXEL, &Pixel);
+  xcb_flush(Connection);
 }
 
 void X11LeaveFullscreenAndMaximised(unsigned long long WindowId) {
-  const auto* X11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* Connection = X11 != nullptr ? X11->connection() : nullptr;
+  xcb_connection_t* Connection = ToolkitX11();
   if (Connection == nullptr)
     return;
   const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data->root;

@@ -25,6 +25,8 @@ const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::register
 // the toolkit is still inside its handling of the change.
 const QEvent::Type TakeBackStateType = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type TakeBackSizeType = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The states the window refuses: it has one size.
+constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 class TMessageEvent : public QEvent {
 public:
@@ -105,9 +107,7 @@ void TForm::FitDevicePixels() {
 }
 
 void TForm::KeepFixed(const QEvent* Event) {
-  constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
   const bool AtOwnSize = minimumSize() == maximumSize() && size() == minimumSize();
-  const bool OnWayland = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
   switch (Event->type()) {
   case QEvent::Move:
     if (AtOwnSize && (windowState() & Refused) == 0)
@@ -129,7 +129,7 @@ void TForm::KeepFixed(const QEvent* Event) {
     // next turn of the loop.
     if (minimumSize() != maximumSize() || AtOwnSize)
       break;
-    if (OnWayland) {
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
       if ((windowState() & Refused) == 0)
         resize(minimumSize());
     } else
@@ -222,7 +222,6 @@ void TForm::WndProc(TMessage& Message) {
 }
 
 void TForm::TakeBack(const QEvent* Event) {
-  constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
   if (Event->type() == TakeBackStateType) {
     setWindowState(windowState() & ~Refused);
     X11LeaveFullscreenAndMaximised(winId());
