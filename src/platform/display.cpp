@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,14 @@ void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QStri
       Message.startsWith(QLatin1String("The cached device pixel ratio value was stale")))
     return;
   if (Message.contains(QStringLiteral("connection broke"))) {
+    // The Wayland plug-in's event thread and the main thread may both find
+    // the broken connection at once. The first says so and ends the process;
+    // the other waits for that end rather than say it twice, or end the
+    // process before the sentence is written.
+    static std::atomic_flag Said = ATOMIC_FLAG_INIT;
+    if (Said.test_and_set())
+      for (;;)
+        pause();
     const ssize_t Written = write(STDERR_FILENO, DisplayGone, sizeof DisplayGone - 1);
     static_cast<void>(Written);
     _exit(1);
