@@ -8,7 +8,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -79,24 +79,34 @@ valgrind: build
 	$(CMAKE) --build $(BUILD) --target play_and_close
 	.ci/valgrind-run $(BUILD)
 
-# A Debian package of a release build, in $(BUILD)-package: built with
-# Debian's hardening flags, and reproducibly: every time stamp is the last
-# commit's (or, outside git, the changelog's latest entry's), the build's own
-# path is mapped away from what the compiler records, and the umask is
-# dpkg-buildpackage's: CPack and CMake's install take the modes of the files
-# and directories they create from it.
-PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_BUILD_OPTIONS= dpkg-buildflags --get
+# The Debian source package and the package built from it, in $(BUILD)-package:
+# the tracked files as they stand in the working tree are copied there, and
+# dpkg-buildpackage builds from that copy, so that no build directory of the
+# working tree reaches the source package and its results land beside it.
+# Debian's tools make it reproducible: every time stamp is the changelog's
+# latest entry's, the build's own path is mapped away from what the compiler
+# records, and the modes come from dpkg-buildpackage's own umask. The tests run
+# during the build unless DEB_BUILD_OPTIONS holds nocheck.
+PACKAGE_DIR := $(BUILD)-package
+VERSION = $$(dpkg-parsechangelog -S Version)
+define package_tree
+	rm -rf $(PACKAGE_DIR) && mkdir -p $(PACKAGE_DIR)/brikolo-$(VERSION)
+	git ls-files -z | xargs -0 sh -c 'for f; do test ! -e "$$f" || printf "%s\0" "$$f"; done' _ | \
+	  tar --null -T - -cf - | tar -C $(PACKAGE_DIR)/brikolo-$(VERSION) -xf -
+endef
+source:
+	$(DEPS) package
+	$(package_tree)
+	@# Only the clean rule runs, which needs debhelper alone of the build dependencies.
+	cd $(PACKAGE_DIR)/brikolo-$(VERSION) && dpkg-buildpackage --build=source -d -us -uc
+	ls $(PACKAGE_DIR)/*.dsc
+
 package:
-	$(DEPS) build package
-	@umask 022; export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
-	    dpkg-parsechangelog -l data/changelog -S Timestamp)}; \
-	  echo "SOURCE_DATE_EPOCH=$$SOURCE_DATE_EPOCH"; \
-	  export BRIKOLO_PACKAGE_CXXFLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS) \
-	    -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
-	  export BRIKOLO_PACKAGE_LDFLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"; \
-	  rm -f $(BUILD)-package/brikolo_*.deb; \
-	  $(CMAKE) --preset package >/dev/null && $(CMAKE) --build --preset package && \
-	  cpack --preset package >/dev/null && ls $(BUILD)-package/brikolo_*.deb
+	$(DEPS) build test package
+	$(package_tree)
+	cd $(PACKAGE_DIR)/brikolo-$(VERSION) && dpkg-buildpackage --build=full -us -uc -j$(JOBS)
+	cp $(PACKAGE_DIR)/brikolo-$(VERSION)/obj-*/package-facts.sh $(PACKAGE_DIR)/
+	ls $(PACKAGE_DIR)/brikolo_*.deb
 
 # The package unpacked, its files checked where the desktop looks for them, and
 # its desktop entry and metadata validated as it ships them.
@@ -104,11 +114,12 @@ desktop-check: package
 	$(DEPS) desktop
 	.ci/check-package $(BUILD)-package
 
-# Debian's own checker, at its strictest: any tag that is not overridden in the
-# package (with its reason) fails.
+# Debian's own checker, at its strictest, on the source package and the
+# package built from it: any tag that is not overridden in the package (with
+# its reason) fails.
 lintian: package
 	$(DEPS) package-checks
-	lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/brikolo_*.deb
+	lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/brikolo_*.changes
 
 # The last commit built twice, from clones at two paths, one after the other
 # and under another umask and time zone: the packages must be the same bytes.
