@@ -122,18 +122,20 @@ lintian: package
 	lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/brikolo_*.changes
 
 # The last commit built twice, from clones at two paths, one after the other
-# and under another umask and time zone: the packages must be the same bytes.
+# and under another umask and time zone, the second without its tests: the
+# source packages and the packages must be the same bytes.
 REPRO := $(abspath $(BUILD))-reproducible
 reproducible:
-	$(DEPS) build package package-checks
+	$(DEPS) build test package package-checks
 	rm -rf $(REPRO)
 	git clone -q . $(REPRO)/one
 	umask 0077 && git clone -q . $(REPRO)/two/at/another/path
 	$(MAKE) -C $(REPRO)/one package
-	umask 0077 && TZ=Pacific/Kiritimati $(MAKE) -C $(REPRO)/two/at/another/path package
-	@cd $(REPRO) && set -- one/build-package/brikolo_*.deb two/at/another/path/build-package/brikolo_*.deb; \
+	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/two/at/another/path package
+	@cd $(REPRO) && for built in brikolo_*.tar.xz brikolo_*.deb; do \
+	  set -- one/build-package/$$built two/at/another/path/build-package/$$built; \
 	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
-	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi
+	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi; done
 
 # Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
 # be left behind. piuparts needs root.
