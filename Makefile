@@ -8,7 +8,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build debian13 format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build debian13 debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -86,26 +86,31 @@ valgrind: build
 # Debian's tools make it reproducible: every time stamp is the changelog's
 # latest entry's, the build's own path is mapped away from what the compiler
 # records, and the modes come from dpkg-buildpackage's own umask. The tests run
-# during the build unless DEB_BUILD_OPTIONS holds nocheck.
+# during the build unless DEB_BUILD_OPTIONS holds nocheck. What was built from
+# the same files is not built again: the checks of the package each ask for it.
 PACKAGE_DIR := $(BUILD)-package
-VERSION = $$(dpkg-parsechangelog -S Version)
-define package_tree
-	rm -rf $(PACKAGE_DIR) && mkdir -p $(PACKAGE_DIR)/brikolo-$(VERSION)
+define package_build
+	@fingerprint=$$({ echo "$$DEB_BUILD_OPTIONS"; git ls-files -z | xargs -0 sha256sum 2>/dev/null; } | sha256sum); \
+	if grep -qxF -e "full $$fingerprint" $(if $(filter source,$(1)),-e "source $$fingerprint") $(PACKAGE_DIR)/built 2>/dev/null; then \
+	  echo "$(PACKAGE_DIR): already built from these files"; exit 0; fi; \
+	tree=$(PACKAGE_DIR)/brikolo-$$(dpkg-parsechangelog -S Version); \
+	rm -rf $(PACKAGE_DIR) && mkdir -p $$tree && \
 	git ls-files -z | xargs -0 sh -c 'for f; do test ! -e "$$f" || printf "%s\0" "$$f"; done' _ | \
-	  tar --null -T - -cf - | tar -C $(PACKAGE_DIR)/brikolo-$(VERSION) -xf -
+	  tar --null -T - -cf - | tar -C $$tree -xf - && \
+	(cd $$tree && dpkg-buildpackage --build=$(1) -us -uc -j$(JOBS) $(2)) && \
+	echo "$(1) $$fingerprint" >$(PACKAGE_DIR)/built
 endef
+# Only the clean rule runs for the source package, which needs debhelper
+# alone of the build dependencies.
 source:
 	$(DEPS) package
-	$(package_tree)
-	@# Only the clean rule runs, which needs debhelper alone of the build dependencies.
-	cd $(PACKAGE_DIR)/brikolo-$(VERSION) && dpkg-buildpackage --build=source -d -us -uc
+	$(call package_build,source,-d)
 	ls $(PACKAGE_DIR)/*.dsc
 
 package:
 	$(DEPS) build test package
-	$(package_tree)
-	cd $(PACKAGE_DIR)/brikolo-$(VERSION) && dpkg-buildpackage --build=full -us -uc -j$(JOBS)
-	cp $(PACKAGE_DIR)/brikolo-$(VERSION)/obj-*/package-facts.sh $(PACKAGE_DIR)/
+	$(call package_build,full)
+	cp $(PACKAGE_DIR)/brikolo-*/obj-*/package-facts.sh $(PACKAGE_DIR)/
 	ls $(PACKAGE_DIR)/brikolo_*.deb
 
 # The package unpacked, its files checked where the desktop looks for them, and
@@ -136,6 +141,29 @@ reproducible:
 	  set -- one/build-package/$$built two/at/another/path/build-package/$$built; \
 	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
 	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi; done
+
+# The source package built as Debian builds it, in fresh minimal roots of
+# Debian 12 and 13 that hold only its declared build dependencies, as an
+# unprivileged user; that release's lintian on the .changes (source and
+# binary), any tag failing; and autopkgtest on the built package in another
+# fresh root of the same release. Needs root.
+DEBIAN_RELEASES := bookworm trixie
+debian-builds: source
+	$(DEPS) debian-release
+	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release || exit 1; done
+
+# The package cross-built for arm64 in a fresh Debian 13 root, then its
+# autopkgtest and the build-time tests in an arm64 root under qemu-user.
+# Needs root.
+package-arm64: source
+	$(DEPS) debian-release
+	.ci/debian-release trixie arm64
+
+# Every file's copyright and licence, the REUSE way, agreeing with Debian's
+# copyright file.
+reuse:
+	$(DEPS) reuse
+	.ci/check-licensing
 
 # Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
 # be left behind. piuparts needs root.
