@@ -30,7 +30,8 @@ bool WaitFor(TWindow& Window, const std::function<bool(const TScreen&)>& Wanted)
 }
 
 bool Entering(const TCells& Cells) {
-  return std::all_of(Cells.begin(), Cells.end(), [](const TCell& C) { return C.first <= 3 && C.second >= 5; });
+  return std::all_of(Cells.begin(), Cells.end(),
+                     [](const TCell& C) { return C.first <= 3 && C.second >= 5; });
 }
 
 } // namespace
