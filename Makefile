@@ -8,7 +8,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build debian13 wayland-desktops format-check asan rules-gcc rules-clang bench screenshot package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -79,24 +79,39 @@ valgrind: build
 	$(CMAKE) --build $(BUILD) --target play_and_close
 	.ci/valgrind-run $(BUILD)
 
-# A Debian package of a release build, in $(BUILD)-package: built with
-# Debian's hardening flags, and reproducibly: every time stamp is the last
-# commit's (or, outside git, the changelog's latest entry's), the build's own
-# path is mapped away from what the compiler records, and the umask is
-# dpkg-buildpackage's: CPack and CMake's install take the modes of the files
-# and directories they create from it.
-PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_BUILD_OPTIONS= dpkg-buildflags --get
+# The Debian source package and the package built from it, in $(BUILD)-package:
+# the tracked files as they stand in the working tree are copied there, and
+# dpkg-buildpackage builds from that copy, so that no build directory of the
+# working tree reaches the source package and its results land beside it.
+# Debian's tools make it reproducible: every time stamp is the changelog's
+# latest entry's, the build's own path is mapped away from what the compiler
+# records, and the modes come from dpkg-buildpackage's own umask. The tests run
+# during the build unless DEB_BUILD_OPTIONS holds nocheck. What was built from
+# the same files is not built again: the checks of the package each ask for it.
+PACKAGE_DIR := $(BUILD)-package
+define package_build
+	@fingerprint=$$({ echo "$$DEB_BUILD_OPTIONS"; git ls-files -z | xargs -0 sha256sum 2>/dev/null; } | sha256sum); \
+	if grep -qxF -e "full $$fingerprint" $(if $(filter source,$(1)),-e "source $$fingerprint") $(PACKAGE_DIR)/built 2>/dev/null; then \
+	  echo "$(PACKAGE_DIR): already built from these files"; exit 0; fi; \
+	tree=$(PACKAGE_DIR)/brikolo-$$(dpkg-parsechangelog -S Version); \
+	rm -rf $(PACKAGE_DIR) && mkdir -p $$tree && \
+	git ls-files -z | xargs -0 sh -c 'for f; do test ! -e "$$f" || printf "%s\0" "$$f"; done' _ | \
+	  tar --null -T - -cf - | tar -C $$tree -xf - && \
+	(cd $$tree && dpkg-buildpackage --build=$(1) -us -uc -j$(JOBS) $(2)) && \
+	echo "$(1) $$fingerprint" >$(PACKAGE_DIR)/built
+endef
+# Only the clean rule runs for the source package, which needs debhelper
+# alone of the build dependencies.
+source:
+	$(DEPS) package
+	$(call package_build,source,-d)
+	ls $(PACKAGE_DIR)/*.dsc
+
 package:
-	$(DEPS) build package
-	@umask 022; export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || \
-	    dpkg-parsechangelog -l data/changelog -S Timestamp)}; \
-	  echo "SOURCE_DATE_EPOCH=$$SOURCE_DATE_EPOCH"; \
-	  export BRIKOLO_PACKAGE_CXXFLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS) \
-	    -ffile-prefix-map=$(CURDIR)=. -ffile-prefix-map=$(abspath $(BUILD)-package)=."; \
-	  export BRIKOLO_PACKAGE_LDFLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"; \
-	  rm -f $(BUILD)-package/brikolo_*.deb; \
-	  $(CMAKE) --preset package >/dev/null && $(CMAKE) --build --preset package && \
-	  cpack --preset package >/dev/null && ls $(BUILD)-package/brikolo_*.deb
+	$(DEPS) build test package
+	$(call package_build,full)
+	cp $(PACKAGE_DIR)/brikolo-*/obj-*/package-facts.sh $(PACKAGE_DIR)/
+	ls $(PACKAGE_DIR)/brikolo_*.deb
 
 # The package unpacked, its files checked where the desktop looks for them, and
 # its desktop entry and metadata validated as it ships them.
@@ -104,25 +119,51 @@ desktop-check: package
 	$(DEPS) desktop
 	.ci/check-package $(BUILD)-package
 
-# Debian's own checker, at its strictest: any tag that is not overridden in the
-# package (with its reason) fails.
+# Debian's own checker, at its strictest, on the source package and the
+# package built from it: any tag that is not overridden in the package (with
+# its reason) fails.
 lintian: package
 	$(DEPS) package-checks
-	lintian --pedantic --display-info --fail-on error,warning,info,pedantic $(BUILD)-package/brikolo_*.deb
+	.ci/lintian-strict $(BUILD)-package/brikolo_*.changes
 
 # The last commit built twice, from clones at two paths, one after the other
-# and under another umask and time zone: the packages must be the same bytes.
+# and under another umask and time zone, the second without its tests: the
+# source packages and the packages must be the same bytes.
 REPRO := $(abspath $(BUILD))-reproducible
 reproducible:
-	$(DEPS) build package package-checks
+	$(DEPS) build test package package-checks
 	rm -rf $(REPRO)
 	git clone -q . $(REPRO)/one
 	umask 0077 && git clone -q . $(REPRO)/two/at/another/path
 	$(MAKE) -C $(REPRO)/one package
-	umask 0077 && TZ=Pacific/Kiritimati $(MAKE) -C $(REPRO)/two/at/another/path package
-	@cd $(REPRO) && set -- one/build-package/brikolo_*.deb two/at/another/path/build-package/brikolo_*.deb; \
+	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/two/at/another/path package
+	@cd $(REPRO) && for built in brikolo_*.tar.xz brikolo_*.deb; do \
+	  set -- one/build-package/$$built two/at/another/path/build-package/$$built; \
 	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
-	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi
+	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi; done
+
+# The source package built as Debian builds it, in fresh minimal roots of
+# Debian 12 and 13 that hold only its declared build dependencies, as an
+# unprivileged user; that release's lintian on the .changes (source and
+# binary), any tag failing; and autopkgtest on the built package in another
+# fresh root of the same release. Needs root.
+DEBIAN_RELEASES := bookworm trixie
+debian-builds: source
+	$(DEPS) debian-release
+	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release || exit 1; done
+
+# The package cross-built for arm64 in a fresh Debian 13 root, then its
+# autopkgtest and the build-time tests in an arm64 root under qemu-user.
+# Needs root.
+package-arm64: source
+	$(DEPS) debian-release
+	.ci/debian-release trixie arm64
+
+# Every file's copyright and licence, the REUSE way, agreeing with Debian's
+# copyright file.
+reuse:
+	$(DEPS) reuse
+	.ci/check-licensing
 
 # Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
 # be left behind. piuparts needs root. The chroot comes from the Debian archive
