@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the Brikolo developers
+# SPDX-License-Identifier: MIT
 # The two commands of the README, and the further checks that CI runs.
 SHELL    := /bin/bash
 BUILD    := build

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Linked into the game: before the program starts, it replaces the clock with
 // one whose wait returns at once, so the game loop polls without rest. The
 // baseline of the idle-cost figure, never a setting of the program.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The baseline of the start-up and memory figures: an empty Qt window of the
 // game's size, with a menu bar of two items, started the same way.
 #include <QAction>

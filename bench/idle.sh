@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Brikolo developers
+# SPDX-License-Identifier: MIT
 # Share of one core that an untouched running game uses, beside the same game
 # built with a busy-polling loop (the baseline), both on a private Xvfb in one
 # run; then the game on a desktop of twice the density, beside it at 1x.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // One line of the benchmark table, tab-separated for the driver that lays the
 // lines out and writes them to a file: figure, value, unit, baseline, ratio,
 // goal. Empty fields where a figure has no baseline.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Time per call of the rules the game loop leans on, on realistic boards.
 #include "game/game.h"
 #include "game_support.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Brikolo developers
+# SPDX-License-Identifier: MIT
 # Runs every benchmark against a release build and prints one table; the same
 # lines, tab-separated, go to BUILD/bench.tsv. Figures only: nothing passes
 # or fails on them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Whole-process figures of the real program on a private Xvfb: start-up time
 // and peak memory beside an empty Qt window, the drop interval seen on
 // screen, the latency from a key press to the moved piece's pixels (at 1x,

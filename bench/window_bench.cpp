@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // In-process figures of the real window on Qt's offscreen platform: what a
 // repaint covers, what the paint handlers allocate (at 1x, and at 2x), how punctual the drops
 // are on the real clock, whether storms of restarts and keys leave memory

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // TGBoard: the one window of the game. It holds the game, builds its
 // controls, runs the game loop and draws the field and the next piece.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // A TGBoard whose repaint requests are recorded, run on a fake clock.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Closes the real program a few hundred times, by Esc, by "Ende" and by the
 // window manager's request, during a running game, right after a restart
 // and after game over: every run must end with exit status 0.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Keys and menu commands in-process, on Qt's offscreen platform and a fake clock.
 #include "board_fixture.h"
 

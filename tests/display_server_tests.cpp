@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The program on the display servers a desktop may run: X11 (Xvfb) and
 // Wayland (weston's headless backend), each with a private runtime folder.
 #include "wayland_session.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The built program on its own Xvfb, played through the X server: real key
 // presses and clicks in, the window's pixels out. Every check waits, within a
 // generous bound, for what it expects to see.

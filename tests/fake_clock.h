@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // A clock for the real game loop on fake time: waiting advances the time to
 // the deadline, or to the next scripted action, and runs that action.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Set-ups and checks on a game's plain data, for the rules' tests, the
 // fuzzer, the benchmarks and the window tests alike: no toolkit, no test
 // framework.

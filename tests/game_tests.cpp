@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The rules through their public verbs, on plain data.
 #include "game/game.h"
 #include "game_support.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The real game loop on fake time, on Qt's offscreen platform.
 #include "board_fixture.h"
 

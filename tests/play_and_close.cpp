@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Plays the game already running on DISPLAY for some seconds through the X
 // server, then asks it to close as a window manager would. For runs under
 // tools that make the program slow, such as Valgrind.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the Brikolo developers
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that run the real program: starts a private Xvfb on a
 # display number it picks itself and exports DISPLAY; the server's process id
 # is left in private_x_pid. When no display appears, the server is ended and

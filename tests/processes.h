@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The processes a test starts beside itself (display servers, window
 // managers, compositors, the program under test), and waiting for what they
 // do. Every child has one owner, made as soon as the child exists, which ends

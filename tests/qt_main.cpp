@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The main of the in-process window tests: one application object, set up the
 // way the program sets up its own, on Qt's offscreen platform.
 #include "platform/application.h"

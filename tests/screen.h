@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Reading the game's window from its pixels: the field's cells, the labels'
 // pictures, the menu bar's captions. Coordinates are the client area's, in
 // logical pixels; at factor f each is read at the device pixel where it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The servers the real-window tests start beside the program: each ends with
 // its owner, on every path, a start that fails half-way included.
 #include "processes.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Whether the game's own drawing is sharp at a scale factor, judged from the
 // window's device pixels. A logical position X of the window lands at device
 // pixel round(X * Factor), and a logical 1-px line is the factor's whole part

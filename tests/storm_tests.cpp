@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Far more input than a player gives: random keys of every kind mixed with
 // automatic drops on a fake clock, and restarts by the ten thousand. After
 // every event the game must still be consistent.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The program on the Wayland compositors of the desktops: sway on its
 // headless backend at fractional output scales, read back with grim; mutter
 // and weston nested in a private Xvfb, whose pointer clicks their title bars.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The program on the Wayland compositors of the desktops, tested for real:
 // sway at whole and fractional output scales, mutter's and weston's title
 // bars under a real pointer. Where a compositor is missing the cases skip,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 #include "x11_session.h"
 
 #include <X11/Xatom.h>

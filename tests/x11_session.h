@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The real program on a private Xvfb, as a player meets it: key and mouse
 // events through the X server (XTEST), pixels read back from the server.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Draws the application icon, an orange three-dimensional eight-pointed star
 // on a transparent background, as PNG files in 256 colours and as SVG.
 //

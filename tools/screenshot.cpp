@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Takes the README's screenshot from the real program's window on a private
 // Xvfb, in the middle of a game that has already cleared rows. The game is
 // played through the X server like a player would: the next piece is read

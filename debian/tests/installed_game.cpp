@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The installed game as a player meets it, on a private Xvfb: it comes up,
 // a piece moves and drops at the keys, "Neustart" empties the field and
 // begins again, and Esc ends it with status 0 and nothing on standard error.

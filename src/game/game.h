@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The rules of the game on plain data: the field, the moving and the next
 // piece, the counters, and the operations that change them. Nothing here knows
 // of the window; what must be repainted leaves through TDisplayOutputs.

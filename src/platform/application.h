@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The application object: the toolkit's set-up, the main form, and the
 // message loop with its pumping.
 #pragma once

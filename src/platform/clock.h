@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The one clock of the program: the tick count, the seed of the random
 // numbers, and the wait of the game loop all come from it, so that a test
 // can replace it and run the real loop on fake time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // The controls a form is built from: paint boxes with their canvas, labels,
 // frame shapes, and the main menu with its items.
 #pragma once

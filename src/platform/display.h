@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Opening the display the toolkit chooses, and what the desktop leaves for
 // the window on it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // A form: a top-level window with a client area, a main menu, numbered
 // window messages through an overridable window procedure, and the events
 // of creation, closing and key presses.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Colours, rectangles and the 3-D edge, in the window system's terms.
 #pragma once
 

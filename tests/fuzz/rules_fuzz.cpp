@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
 // Drives the rules with arbitrary sequences of moves, landings, clears and
 // spawns, the way the game loop strings them together, and checks the
 // invariants after every step. Every input byte is one step; the random
