@@ -189,8 +189,9 @@ wayland-desktops: build
 
 # Debian 13 beside this Debian 12: these targets in a fresh minimal Debian 13
 # root holding the commit, then the package built here installed there with apt
-# and started on Xvfb. Needs root.
-DEBIAN13_TARGETS := test desktop-check format-check cppcheck tidy asan valgrind wayland-desktops
+# and started on Xvfb. Needs root. The whole suite and the package's files are
+# checked on Debian 13 by its build from the source package (debian-builds).
+DEBIAN13_TARGETS := format-check cppcheck tidy asan valgrind wayland-desktops
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
