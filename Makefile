@@ -128,19 +128,20 @@ lintian: package
 	$(DEPS) package-checks
 	.ci/lintian-strict $(BUILD)-package/brikolo_*.changes
 
-# The last commit built twice, from clones at two paths, one after the other
-# and under another umask and time zone, the second without its tests: the
-# source packages and the packages must be the same bytes.
+# The package built twice, and the same bytes both times: the one `make
+# package` built here, with its tests, against the last commit cloned to
+# another path and built after it under another umask and time zone, without
+# its tests. Both the source packages and the packages are compared, so the
+# working tree must hold the last commit.
 REPRO := $(abspath $(BUILD))-reproducible
-reproducible:
-	$(DEPS) build test package package-checks
+reproducible: package
+	$(DEPS) package-checks
+	@git diff --quiet HEAD || { echo "reproducible: the working tree differs from the last commit; commit first." >&2; exit 1; }
 	rm -rf $(REPRO)
-	git clone -q . $(REPRO)/one
-	umask 0077 && git clone -q . $(REPRO)/two/at/another/path
-	$(MAKE) -C $(REPRO)/one package
-	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/two/at/another/path package
-	@cd $(REPRO) && for built in brikolo_*.tar.xz brikolo_*.deb; do \
-	  set -- one/build-package/$$built two/at/another/path/build-package/$$built; \
+	umask 0077 && git clone -q . $(REPRO)/at/another/path
+	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/at/another/path package
+	@for built in brikolo_*.tar.xz brikolo_*.deb; do \
+	  set -- $(PACKAGE_DIR)/$$built $(REPRO)/at/another/path/$(PACKAGE_DIR)/$$built; \
 	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
 	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi; done
 

@@ -107,7 +107,7 @@ void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QStri
     // the broken connection at once. The first says so and ends the process;
     // the other waits for that end rather than say it twice, or end the
     // process before the sentence is written.
-    static std::atomic_flag Said = ATOMIC_FLAG_INIT;
+    static std::atomic_flag Said; // clear, since C++20
     if (Said.test_and_set())
       for (;;)
         pause();
