@@ -87,7 +87,9 @@ valgrind: build
 # working tree reaches the source package and its results land beside it.
 # Debian's tools make it reproducible: every time stamp is the changelog's
 # latest entry's, the build's own path is mapped away from what the compiler
-# records, and the modes come from dpkg-buildpackage's own umask. The tests run
+# records, and the modes come from dpkg-buildpackage's own umask. The copy's
+# modes, which the source package carries, are git's whatever the umask of the
+# checkout: 755 for folders and executables, 644 for the rest. The tests run
 # during the build unless DEB_BUILD_OPTIONS holds nocheck. What was built from
 # the same files is not built again: the checks of the package each ask for it.
 PACKAGE_DIR := $(BUILD)-package
@@ -98,7 +100,7 @@ define package_build
 	tree=$(PACKAGE_DIR)/brikolo-$$(dpkg-parsechangelog -S Version); \
 	rm -rf $(PACKAGE_DIR) && mkdir -p $$tree && \
 	git ls-files -z | xargs -0 sh -c 'for f; do test ! -e "$$f" || printf "%s\0" "$$f"; done' _ | \
-	  tar --null -T - -cf - | tar -C $$tree -xf - && \
+	  tar --null -T - -cf - | tar -C $$tree -xf - && chmod -R u=rwX,go=rX $$tree && \
 	(cd $$tree && dpkg-buildpackage --build=$(1) -us -uc -j$(JOBS) $(2)) && \
 	echo "$(1) $$fingerprint" >$(PACKAGE_DIR)/built
 endef
