@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     CloseToExit.push_back(Game.CloseToExitMs);
   }
   Report("start to viewable window, median of 7", Median(GameStart), "ms", Median(EmptyStart),
-         "<= 1.2x empty window");
+         "<= 1.05x empty window");
   Report("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
          "<= 1.10x empty window");
   Report("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
