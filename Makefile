@@ -157,12 +157,13 @@ debian-builds: source
 	$(DEPS) debian-release
 	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release || exit 1; done
 
-# The package cross-built for arm64 in a fresh Debian 13 root, then its
-# autopkgtest and the build-time tests in an arm64 root under qemu-user.
-# Needs root.
+# The package cross-built for arm64 in fresh roots of Debian 13 and 12, and
+# linted; then, in an arm64 root of the same release under qemu-user, the
+# package installed, the build-time tests that need no display server, and
+# the installed game played. Needs root.
 package-arm64: source
 	$(DEPS) debian-release
-	.ci/debian-release trixie arm64
+	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release arm64 || exit 1; done
 
 # Every file's copyright and licence, the REUSE way, agreeing with Debian's
 # copyright file.
