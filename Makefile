@@ -160,9 +160,10 @@ debian-builds: source
 # The package cross-built for arm64 in fresh roots of Debian 13 and 12, and
 # linted; then, in an arm64 root of the same release under qemu-user, the
 # package installed, the build-time tests that need no display server, and
-# the installed game played. Needs root.
+# the installed game played on this machine's Xvfb by a player built here
+# (hence the build and test groups). Needs root.
 package-arm64: source
-	$(DEPS) debian-release
+	$(DEPS) build test debian-release
 	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release arm64 || exit 1; done
 
 # Every file's copyright and licence, the REUSE way, agreeing with Debian's
