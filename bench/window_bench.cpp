@@ -8,6 +8,7 @@
 #include "ubrikolo.h"
 
 #include "platform/clock.h"
+#include "platform/qt/native.h"
 #include "platform/sysutils.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ void RepaintCost(const std::string& Suffix) {
   TBenchBoard* Board = nullptr;
   Application.CreateForm(Board);
   Board->GameOver = true; // the loop leaves at once: the steps are driven here
-  Board->show();
+  NativeWindow(*Board).show();
   Settle();
   Board->GameOver = false;
   Board->PB1->OnPaint = [Board](TObject* Sender) {
@@ -113,7 +114,7 @@ void RepaintCost(const std::string& Suffix) {
   };
   const double Whole = 373.0 * 416.0;
   auto Painted = [&](const std::function<void()>& Step) {
-    TPaintedPixels Meter(Board->ClientArea());
+    TPaintedPixels Meter(&NativeClient(*Board));
     Step();
     Settle();
     return static_cast<double>(Meter.Pixels);
@@ -168,7 +169,7 @@ double MoveMicroseconds() {
   TBenchBoard* Board = nullptr;
   Application.CreateForm(Board);
   Board->GameOver = true; // the loop leaves at once: the steps are driven here
-  Board->show();
+  NativeWindow(*Board).show();
   Settle();
   Board->CurShape = 1;
   Board->CurColor = 4;
@@ -211,7 +212,7 @@ private:
 void DropPunctuality() {
   TBenchBoard* Board = nullptr;
   Application.CreateForm(Board);
-  Board->show();
+  NativeWindow(*Board).show();
   TWatchingClock Watching(Clock(), *Board, 41);
   SetClock(&Watching);
   Settle();

@@ -16,31 +16,31 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor FormGrey = 0xF0F0F0;
 
-TShape* Frame(QWidget* Parent, TColor Outline, int Left, int Top, int Width, int Height) {
-  auto* Shape = new TShape(Parent, Outline);
-  Shape->setGeometry(Left, Top, Width, Height);
+TShape* Frame(TForm& Form, TColor Outline, int Left, int Top, int Width, int Height) {
+  TShape* Shape = Form.Make<TShape>(Outline);
+  Shape->SetBounds(Left, Top, Width, Height);
   return Shape;
 }
 
-TLabel* Heading(QWidget* Parent, int Left, int Top, const char* Caption) {
-  auto* Label = new TLabel(Parent);
-  Label->move(Left, Top);
+TLabel* Heading(TForm& Form, int Left, int Top, const char* Caption) {
+  TLabel* Label = Form.Make<TLabel>();
+  Label->SetPosition(Left, Top);
   Label->SetCaption(Caption);
   return Label;
 }
 
-TLabel* Counter(QWidget* Parent, int Left, int Top) {
-  auto* Label = new TLabel(Parent);
+TLabel* Counter(TForm& Form, int Left, int Top) {
+  TLabel* Label = Form.Make<TLabel>();
   Label->SetAutoSize(false);
-  Label->setGeometry(Left, Top, 87, 20);
+  Label->SetBounds(Left, Top, 87, 20);
   Label->SetColor(clWhite);
   Label->SetCaption("0");
   return Label;
 }
 
-TPaintBox* PaintBox(QWidget* Parent, TColor Color, int Left, int Top, int Width, int Height) {
-  auto* Box = new TPaintBox(Parent);
-  Box->setGeometry(Left, Top, Width, Height);
+TPaintBox* PaintBox(TForm& Form, TColor Color, int Left, int Top, int Width, int Height) {
+  TPaintBox* Box = Form.Make<TPaintBox>();
+  Box->SetBounds(Left, Top, Width, Height);
   Box->Color = Color;
   return Box;
 }
@@ -52,7 +52,7 @@ TGBoard::TGBoard() : TGame(static_cast<TDisplayOutputs&>(*this)) {
   SetFixedClientSize(373, 416);
   SetColor(FormGrey);
   SetFont(TFont{"Verdana", 12, true, clBlack});
-  SetIcon(":/brikolo");
+  SetIcon();
   CreateControls();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender) { FormClose(Sender); };
@@ -62,7 +62,7 @@ TGBoard::TGBoard() : TGame(static_cast<TDisplayOutputs&>(*this)) {
 }
 
 void TGBoard::CreateControls() {
-  QWidget* C = ClientArea();
+  TForm& C = *this;
   S6 = Frame(C, clRed, 244, 237, 94, 25);
   S2 = Frame(C, clBlue, 215, 3, 154, 409);
   S4 = Frame(C, clRed, 244, 133, 94, 25);
@@ -80,21 +80,21 @@ void TGBoard::CreateControls() {
   L6 = Heading(C, 243, 219, "Spielstufe");
   L7 = Counter(C, 248, 240);
   L4 = Heading(C, 257, 283, "Spielende");
-  L3 = new TLabel(C);
-  L3->move(224, 328);
+  L3 = Make<TLabel>();
+  L3->SetPosition(224, 328);
   L3->SetFont(TFont{"Verdana", 12, false, clBlack});
   L3->SetCaption(
       "Steuerung:\r\nPfeiltasten links, \r\nrechts, abwärts\r\nLeertaste dreht das \r\nEinzelteil");
 
-  MM1 = new TMainMenu(this);
-  M1 = new TMenuItem(MM1, "Ende", VK_ESCAPE, [this](TObject* Sender) { M1C(Sender); });
-  M2 = new TMenuItem(MM1, "Neustart", 0, [this](TObject* Sender) { M2C(Sender); });
-  SetMenu(MM1);
+  MM1 = Make<TMainMenu>();
+  M1 = Make<TMenuItem>(*MM1, "Ende", VK_ESCAPE, [this](TObject* Sender) { M1C(Sender); });
+  M2 = Make<TMenuItem>(*MM1, "Neustart", 0, [this](TObject* Sender) { M2C(Sender); });
+  SetMenu(*MM1);
 }
 
 void TGBoard::Reset() {
-  ResetFields(PB1->x(), PB1->y());
-  L4->hide();
+  ResetFields(PB1->Left(), PB1->Top());
+  L4->Hide();
 }
 
 void TGBoard::ShowCounters() {
@@ -200,7 +200,7 @@ void TGBoard::GameLoop() {
     if (Landed) {
       const TLanding Landing = Land(Random);
       if (Landing.GameOver) {
-        L4->show();
+        L4->Show();
         break;
       }
       if (Landing.Removed > 0)
@@ -216,19 +216,19 @@ namespace {
 // and one column past the grid are accepted: their rectangles lie just
 // outside it and only ever enlarge a repaint region.
 void GridCellRect(std::int32_t Row, std::int32_t Col, std::int32_t Rows, std::int32_t Cols,
-                  const QWidget& Box, std::int32_t Side, TRect& R) {
+                  const TControl& Box, std::int32_t Side, TRect& R) {
   SetRect(R, -1, -1, -1, -1);
   if (Row < 0 || Row > Rows || Col < 0 || Col > Cols)
     return;
-  R.Left = Col * (Box.width() / Cols) + 1;
-  R.Top = Row * (Box.height() / Rows) + 1;
+  R.Left = Col * (Box.Width() / Cols) + 1;
+  R.Top = Row * (Box.Height() / Rows) + 1;
   R.Right = R.Left + Side;
   R.Bottom = R.Top + Side;
 }
 
 // A block: the rectangle filled with the brush, outlined with the pen, and a
 // bump edge over the outline.
-void DrawBlock(TCanvas& Canvas, HDC Dc, TRect& R) {
+void DrawBlock(TCanvas& Canvas, TDeviceContext* Dc, TRect& R) {
   Canvas.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
   DrawEdge(Dc, R, EDGE_BUMP, BF_RECT | BF_SOFT);
 }
@@ -246,8 +246,8 @@ void TGBoard::PreviewCellRect(std::int32_t Row, std::int32_t Col, TRect& R) cons
 void TGBoard::PB1Paint(TObject*) {
   TCanvas& Canvas = PB1->Canvas;
   Canvas.Pen.Color = clRed;
-  Canvas.Rectangle(0, 0, PB1->width(), PB1->height());
-  const HDC Dc = Canvas.Handle();
+  Canvas.Rectangle(0, 0, PB1->Width(), PB1->Height());
+  TDeviceContext* const Dc = Canvas.Handle();
   for (std::int32_t Row = 0; Row < RowCount; ++Row)
     for (std::int32_t Col = 0; Col < ColCount; ++Col) {
       const std::int32_t Value = Board(Row, Col);
@@ -263,11 +263,11 @@ void TGBoard::PB1Paint(TObject*) {
 void TGBoard::PB2Paint(TObject*) {
   TCanvas& Canvas = PB2->Canvas;
   Canvas.Pen.Color = clRed;
-  Canvas.Rectangle(0, 0, PB2->width(), PB2->height());
+  Canvas.Rectangle(0, 0, PB2->Width(), PB2->Height());
   // Before the first game has chosen a next piece there is nothing to show.
   if (NextColor < 1 || NextColor > ColorCount)
     return;
-  const HDC Dc = Canvas.Handle();
+  TDeviceContext* const Dc = Canvas.Handle();
   const TShapeCells& Cells = Shapes[NextShape][NextRotation];
   Canvas.Brush.Color = BlockColors[NextColor];
   for (std::int32_t i = 0; i < PreviewSize; ++i)
@@ -296,11 +296,11 @@ void TGBoard::InvalidatePieceArea(std::int32_t Row, std::int32_t Col) {
 }
 
 void TGBoard::InvalidatePreview() {
-  const TRect Area{PB2->x(), PB2->y(), PB2->x() + PB2->width(), PB2->y() + PB2->height()};
+  const TRect Area{PB2->Left(), PB2->Top(), PB2->Left() + PB2->Width(), PB2->Top() + PB2->Height()};
   InvalidateRect(Handle(), &Area, false);
 }
 
 void TGBoard::InvalidateBoard() {
-  const TRect Area{BoardLeft, BoardTop, BoardLeft + PB1->width(), BoardTop + PB1->height()};
+  const TRect Area{BoardLeft, BoardTop, BoardLeft + PB1->Width(), BoardTop + PB1->Height()};
   InvalidateRect(Handle(), &Area, false);
 }

@@ -5,6 +5,7 @@
 
 #include "fake_clock.h"
 #include "game_support.h"
+#include "platform/qt/native.h"
 #include "ubrikolo.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ protected:
         Board->Board(Row, Col) = 1;
   }
   std::int32_t CountBlocks() const { return ::CountBlocks(*Board); }
+  // The board's window as Qt holds it, for the toolkit's simulated input.
+  QMainWindow* Window() const { return &NativeWindow(*Board); }
 
   TFakeClock Clock;
   TObservedBoard* Board = nullptr;

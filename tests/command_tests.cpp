@@ -39,10 +39,10 @@ TEST_P(KeyTest, ActsOncePerKeyDownWhateverTheModifiers) {
   Clock.At(10, [&] {
     for (int i = 0; i < C.Presses; ++i) {
       QKeyEvent Press(QEvent::KeyPress, C.Key, C.Modifiers, QString(), i > 0);
-      QApplication::sendEvent(Board, &Press);
+      QApplication::sendEvent(Window(), &Press);
     }
     QKeyEvent Release(QEvent::KeyRelease, C.Key, C.Modifiers);
-    QApplication::sendEvent(Board, &Release);
+    QApplication::sendEvent(Window(), &Release);
   });
   Clock.At(20, [] { StopRequested = true; });
   RunGame();
@@ -85,7 +85,7 @@ TEST_F(CommandTest, KeysDoNothingAfterGameOver) {
   const std::int32_t Row = Board->PieceRow, Col = Board->PieceCol, Rotation = Board->CurRotation;
   // Each of these would move or turn the bar in a running game.
   for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_Right, Qt::Key_Space, Qt::Key_Down})
-    QTest::keyClick(Board, Key);
+    QTest::keyClick(Window(), Key);
   EXPECT_TRUE(Board->Board == Before) << "the board changed";
   EXPECT_EQ(Board->PieceRow, Row);
   EXPECT_EQ(Board->PieceCol, Col);
@@ -112,7 +112,7 @@ TEST_F(CommandTest, RestartEmptiesTheFieldAndZeroesTheCountersAtOnce) {
     EXPECT_EQ(Board->L9->Caption(), "0");
     EXPECT_EQ(Board->L8->Caption(), "0");
     EXPECT_EQ(Board->L7->Caption(), "0");
-    EXPECT_TRUE(Board->L4->isHidden());
+    EXPECT_TRUE(!Board->L4->Visible());
     EXPECT_EQ(Board->DropDelay, 400u);
     Board->PieceRepaints.clear();
   });
@@ -129,7 +129,7 @@ TEST_F(CommandTest, KeysQueuedBehindARestartDoNothing) {
   Clock.At(0, [&] { SetPiece(0, 0, 10, 2); });
   Clock.At(100, [&] {
     for (Qt::Key Key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Space})
-      QCoreApplication::postEvent(Board, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+      QCoreApplication::postEvent(Window(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
     // The click is handled before the keys that wait behind it.
     Board->M2C(Board);
   });
@@ -144,7 +144,7 @@ TEST_F(CommandTest, KeysWorkAgainOnceTheNewGameHasStarted) {
   Clock.At(100, [&] { Board->M2C(Board); });
   Clock.At(200, [&] {
     SetPiece(6, 0, 5, 5);
-    QTest::keyClick(Board, Qt::Key_Left);
+    QTest::keyClick(Window(), Qt::Key_Left);
   });
   Clock.At(300, [] { StopRequested = true; });
   RunGame();
@@ -160,55 +160,56 @@ struct TCloseCase {
 class CloseTest : public CommandTest, public testing::WithParamInterface<TCloseCase> {};
 
 TEST_P(CloseTest, EndsTheRunningGameAndClosesWithoutAsking) {
-  Board->show();
+  Window()->show();
   Clock.At(500, [&] { GetParam().Close(*Board); });
   RunGame();
   EXPECT_TRUE(Board->GameOver);
   EXPECT_TRUE(StopRequested);
-  EXPECT_FALSE(Board->isVisible());
+  EXPECT_FALSE(Window()->isVisible());
   EXPECT_EQ(Clock.Elapsed(), 500u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, CloseTest,
-                         testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { B.M1->trigger(); }},
-                                         TCloseCase{"WindowManager", [](TObservedBoard& B) { B.close(); }},
-                                         TCloseCase{"RightAfterARestart",
-                                                    [](TObservedBoard& B) {
-                                                      B.M2C(&B);
-                                                      B.M1C(&B);
-                                                    }}),
-                         [](const testing::TestParamInfo<TCloseCase>& Info) {
-                           return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Closes, CloseTest,
+    testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { NativeAction(*B.M1).trigger(); }},
+                    TCloseCase{"WindowManager", [](TObservedBoard& B) { NativeWindow(B).close(); }},
+                    TCloseCase{"RightAfterARestart",
+                               [](TObservedBoard& B) {
+                                 B.M2C(&B);
+                                 B.M1C(&B);
+                               }}),
+    [](const testing::TestParamInfo<TCloseCase>& Info) { return std::string(Info.param.Name); });
 
 class CloseAfterGameOverTest : public CommandTest, public testing::WithParamInterface<TCloseCase> {};
 
 // After game over no loop runs; the program still ends by every way.
 TEST_P(CloseAfterGameOverTest, ClosesTheWindow) {
-  Board->show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Board));
+  Window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
   Clock.At(0, [&] { EndAtFirstLanding(); });
   RunGame();
   ASSERT_TRUE(Board->GameOver);
-  ASSERT_TRUE(Board->isVisible());
+  ASSERT_TRUE(Window()->isVisible());
   GetParam().Close(*Board);
   EXPECT_TRUE(StopRequested);
-  EXPECT_FALSE(Board->isVisible());
+  EXPECT_FALSE(Window()->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Closes, CloseAfterGameOverTest,
-    testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { B.M1->trigger(); }},
-                    TCloseCase{"Escape", [](TObservedBoard& B) { QTest::keyClick(&B, Qt::Key_Escape); }},
-                    TCloseCase{"WindowManager", [](TObservedBoard& B) { B.close(); }}),
+    testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { NativeAction(*B.M1).trigger(); }},
+                    TCloseCase{"Escape",
+                               [](TObservedBoard& B) { QTest::keyClick(&NativeWindow(B), Qt::Key_Escape); }},
+                    TCloseCase{"WindowManager", [](TObservedBoard& B) { NativeWindow(B).close(); }}),
     [](const testing::TestParamInfo<TCloseCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CommandTest, EscapeIsTheShortcutOfEnde) {
-  EXPECT_EQ(Board->M1->shortcut(), QKeySequence(Qt::Key_Escape));
-  EXPECT_EQ(Board->M1->text(), "Ende");
-  EXPECT_EQ(Board->M2->text(), "Neustart");
-  EXPECT_TRUE(Board->M2->shortcut().isEmpty());
-  EXPECT_EQ(Board->MM1->actions(), (QList<QAction*>{Board->M1, Board->M2}));
+  EXPECT_EQ(NativeAction(*Board->M1).shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_EQ(NativeAction(*Board->M1).text(), "Ende");
+  EXPECT_EQ(NativeAction(*Board->M2).text(), "Neustart");
+  EXPECT_TRUE(NativeAction(*Board->M2).shortcut().isEmpty());
+  EXPECT_EQ(NativeMenu(*Board->MM1).actions(),
+            (QList<QAction*>{&NativeAction(*Board->M1), &NativeAction(*Board->M2)}));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(LoopTest, DropsFollowTheDelayAfterALevelChange) {
 
 TEST_F(LoopTest, AKeyDownDoesNotResetTheDropTimer) {
   Clock.At(0, [&] { SetPiece(6, 0, 2, 4); });
-  Clock.At(600, [&] { QTest::keyClick(Board, Qt::Key_Down); });
+  Clock.At(600, [&] { QTest::keyClick(Window(), Qt::Key_Down); });
   Clock.At(1300, [] { StopRequested = true; });
   RunGame();
   std::vector<std::uint32_t> Moves;
@@ -83,7 +83,7 @@ TEST_F(LoopTest, ALandingAboveTheFieldEndsTheGameAndClearsNothing) {
   });
   RunGame();
   EXPECT_TRUE(Board->GameOver);
-  EXPECT_FALSE(Board->L4->isHidden());
+  EXPECT_FALSE(!Board->L4->Visible());
   EXPECT_EQ(Clock.Elapsed(), 401u);
   EXPECT_EQ(Board->Board(19, 0), 1) << "the full row stays";
   EXPECT_EQ(Board->Board(-1, 5), 2) << "the piece stays where it came to rest";
@@ -118,7 +118,7 @@ TEST_P(LandingRowTest, EndsTheGameExactlyWhenTheGridStartsAboveTheField) {
   Clock.At(600, [] { StopRequested = true; });
   RunGame();
   EXPECT_EQ(Board->GameOver, C.WantGameOver);
-  EXPECT_EQ(Board->L4->isHidden(), !C.WantGameOver);
+  EXPECT_EQ(!Board->L4->Visible(), !C.WantGameOver);
   for (std::int32_t i = 0; i < PreviewSize; ++i)
     for (std::int32_t j = 0; j < PreviewSize; ++j)
       if (Cells[i][j] == 1) {
@@ -159,7 +159,7 @@ TEST_F(LoopTest, ALeftKeyInThePassOfTheLandingMovesTheLandedPiece) {
   Clock.At(0, [&] { SetPiece(6, 0, 18, 4); });
   Clock.At(100, [&] {
     for (Qt::Key Key : {Qt::Key_Down, Qt::Key_Left})
-      QCoreApplication::postEvent(Board, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+      QCoreApplication::postEvent(Window(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
   });
   Clock.At(150, [] { StopRequested = true; });
   RunGame();

@@ -44,7 +44,7 @@ protected:
     if (!Board->GameOver) {
       ASSERT_FALSE(Board->Landed) << "a landing left unhandled, event " << Event;
     }
-    ASSERT_EQ(Board->GameOver, !Board->L4->isHidden() && !StopRequested) << Event;
+    ASSERT_EQ(Board->GameOver, Board->L4->Visible() && !StopRequested) << Event;
     ASSERT_TRUE(Board->DropDelay >= 25 && Board->DropDelay <= 400) << Event;
   }
 };
@@ -67,7 +67,7 @@ TEST_F(StormTest, AHundredThousandRandomKeysAmongDropsKeepTheGameConsistent) {
     }
     QKeyEvent Press(QEvent::KeyPress, Keys[Engine() % std::size(Keys)], Modifiers[Engine() % 4], QString(),
                     Engine() % 5 == 0);
-    QApplication::sendEvent(Board, &Press);
+    QApplication::sendEvent(Window(), &Press);
     ++Sent;
     At += Engine() % 60; // drops fall due among the keys
     Clock.At(At, Next);
@@ -103,9 +103,9 @@ TEST_F(StormTest, TenThousandRestartsDuringAndAfterGamesLeaveOneLoopAndAPlayingG
     if (Done % 7 == 0) // this game ends at its next landing
       for (std::int32_t Row = 0; Row < RowCount; ++Row)
         Board->Board(Row, Board->PieceCol) = 9;
-    QTest::keyClick(Board, Done % 2 == 0 ? Qt::Key_Down : Qt::Key_Left);
+    QTest::keyClick(Window(), Done % 2 == 0 ? Qt::Key_Down : Qt::Key_Left);
     Board->M2C(Board);
-    QTest::keyClick(Board, Qt::Key_Space);
+    QTest::keyClick(Window(), Qt::Key_Space);
     ++Done;
     At += 3 + Done % 5;
     Clock.At(At, Next);

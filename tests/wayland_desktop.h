@@ -5,6 +5,7 @@
 // and weston nested in a private Xvfb, whose pointer clicks their title bars.
 #pragma once
 
+#include "platform/graphics.h"
 #include "x11_session.h"
 
 #include <QJsonObject>
@@ -26,13 +27,9 @@ struct TToolRun {
 TToolRun RunTool(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment = {},
                  int TimeoutMs = 20000);
 
-struct TSize {
-  int Width = 0, Height = 0;
-  friend bool operator==(const TSize&, const TSize&) = default;
-  friend std::ostream& operator<<(std::ostream& Out, const TSize& S) {
-    return Out << S.Width << "x" << S.Height;
-  }
-};
+inline std::ostream& operator<<(std::ostream& Out, const TSize& S) {
+  return Out << S.Width << "x" << S.Height;
+}
 
 // What the program asked of the compositor for its main window, read from its
 // standard error under WAYLAND_DEBUG=client.

@@ -5,7 +5,7 @@
 // bars under a real pointer. Where a compositor is missing the cases skip,
 // unless BRIKOLO_WAYLAND_DESKTOPS=1 (set by `make wayland-desktops`) demands
 // them.
-#include "platform/application.h"
+#include "platform/qt/native.h"
 #include "sharpness.h"
 #include "wayland_desktop.h"
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,10 +27,14 @@ protected:
   // The start message stays unprocessed: the tests set the state themselves.
   WindowTest() = default;
   QImage Client() const {
-    return Board->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return NativeClient(*Board).grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
-  QImage Field() const { return Board->PB1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  QImage Preview() const { return Board->PB2->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Field() const {
+    return NativeWidget(*Board->PB1).grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  QImage Preview() const {
+    return NativeWidget(*Board->PB2).grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
 };
 
 // Where the rectangle R (right and bottom exclusive) of Image differs from a
@@ -225,7 +228,9 @@ TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
   };
   const QImage Image = Client();
   for (const TFrameCase& F : Frames) {
-    EXPECT_EQ((Board->*F.Frame)->geometry(), F.Place) << F.Name;
+    const TShape& Shape = *(Board->*F.Frame);
+    EXPECT_EQ(QRect(Shape.Left(), Shape.Top(), Shape.Width(), Shape.Height()), F.Place) << F.Name;
+    EXPECT_EQ(NativeWidget(Shape).geometry(), F.Place) << F.Name << " as shown";
     const QRect& P = F.Place;
     const QPoint Sides[] = {{P.left(), P.center().y()},
                             {P.right(), P.center().y()},
@@ -253,9 +258,10 @@ TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
   };
   for (const TLabelCase& L : Labels) {
     const TLabel& Label = *(Board->*L.Label);
-    EXPECT_EQ(Label.pos(), L.Place) << L.Name;
+    EXPECT_EQ(QPoint(Label.Left(), Label.Top()), L.Place) << L.Name;
+    EXPECT_EQ(NativeLabel(Label).pos(), L.Place) << L.Name << " as shown";
     EXPECT_EQ(Label.Caption(), L.Caption) << L.Name;
-    EXPECT_EQ(Label.text(), QString::fromUtf8(L.Caption)) << L.Name << ": what the label shows";
+    EXPECT_EQ(NativeLabel(Label).text(), QString::fromUtf8(L.Caption)) << L.Name << ": what the label shows";
   }
 }
 
@@ -276,12 +282,12 @@ class ShownWindowTest : public WindowTest {
 protected:
   ShownWindowTest() {
     Board->GameOver = true; // the game loop leaves at once
-    Board->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(Board));
+    Window()->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(Window()));
     Application.ProcessMessages();
   }
   std::vector<QRect> RepaintedAfter(const std::function<void()>& Request) {
-    TPaintRecorder Recorder(Board->ClientArea());
+    TPaintRecorder Recorder(&NativeClient(*Board));
     Request();
     Application.ProcessMessages();
     return Recorder.Areas;
@@ -289,20 +295,21 @@ protected:
 };
 
 TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) {
-  EXPECT_EQ(Board->ClientArea()->size(), QSize(373, 416));
-  EXPECT_EQ(Board->minimumSize(), Board->maximumSize());
-  EXPECT_FALSE(Board->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(Board->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_TRUE(Board->windowFlags() & Qt::WindowCloseButtonHint);
-  EXPECT_EQ(Board->windowTitle(), "Brikolo");
-  EXPECT_TRUE(Board->L4->isHidden());
+  EXPECT_EQ(NativeClient(*Board).size(), QSize(373, 416));
+  EXPECT_EQ(Window()->minimumSize(), Window()->maximumSize());
+  EXPECT_FALSE(Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(Window()->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(Window()->windowTitle(), "Brikolo");
+  EXPECT_FALSE(Board->L4->Visible());
+  EXPECT_TRUE(NativeWidget(*Board->L4).isHidden());
   EXPECT_EQ(Board->L3->Caption(),
             "Steuerung:\r\nPfeiltasten links, \r\nrechts, abwärts\r\nLeertaste dreht das \r\nEinzelteil");
-  EXPECT_FALSE(Board->L3->font().bold());
-  EXPECT_TRUE(Board->L1->font().bold());
-  EXPECT_EQ(Board->L1->font().pixelSize(), 12);
-  EXPECT_FALSE(Board->menuBar()->font().bold()) << "the menu keeps the desktop's font";
-  EXPECT_FALSE(Board->menuBar()->isNativeMenuBar());
+  EXPECT_FALSE(NativeLabel(*Board->L3).font().bold());
+  EXPECT_TRUE(NativeLabel(*Board->L1).font().bold());
+  EXPECT_EQ(NativeLabel(*Board->L1).font().pixelSize(), 12);
+  EXPECT_FALSE(Window()->menuBar()->font().bold()) << "the menu keeps the desktop's font";
+  EXPECT_FALSE(Window()->menuBar()->isNativeMenuBar());
 }
 
 // The factor this run draws the window at: the repaint regions are run once
@@ -310,8 +317,8 @@ TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) 
 TEST_F(ShownWindowTest, TheWindowIsDrawnAtTheFactorOfTheRun) {
   const char* Wanted = std::getenv("BRIKOLO_TEST_SCALE");
   const int Scale = Wanted != nullptr ? std::atoi(Wanted) : 1;
-  EXPECT_EQ(Board->devicePixelRatio(), Scale);
-  const QPixmap Drawn = Board->ClientArea()->grab();
+  EXPECT_EQ(Window()->devicePixelRatio(), Scale);
+  const QPixmap Drawn = NativeClient(*Board).grab();
   EXPECT_EQ(Drawn.width(), 373 * Scale) << "device pixels across the client area";
   EXPECT_EQ(Drawn.height(), 416 * Scale) << "device pixels down the client area";
 }
@@ -348,7 +355,7 @@ TEST_F(WindowTest, TheWindowIconCarriesEverySizeOfTheIconTheme) {
   QList<QSize> Theme;
   for (const QString& Name : QDir(QStringLiteral(BRIKOLO_ICON_DIR)).entryList({QStringLiteral("*.png")}))
     Theme.push_back(QImage(QStringLiteral(BRIKOLO_ICON_DIR "/") + Name).size());
-  QList<QSize> Carried = Board->windowIcon().availableSizes();
+  QList<QSize> Carried = Window()->windowIcon().availableSizes();
   auto ByWidth = [](const QSize& A, const QSize& B) { return A.width() < B.width(); };
   std::sort(Theme.begin(), Theme.end(), ByWidth);
   std::sort(Carried.begin(), Carried.end(), ByWidth);
@@ -383,21 +390,3 @@ TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {
 }
 
 } // namespace
-
-// A scale factor asked for in the environment is taken only as a positive
-// finite number up to the largest any screen can show the window at.
-TEST(ScaleFactorTest, OnlyAPositiveFiniteFactorUpToTheLargestIsTaken) {
-  struct TCase {
-    const char* Text;
-    std::optional<double> Factor;
-  };
-  const TCase Cases[] = {{"1.5", 1.5},           {"2", 2.0},
-                         {"0.75", 0.75},         {"8", 8.0},
-                         {"", std::nullopt},     {"abc", std::nullopt},
-                         {"0", std::nullopt},    {"-2", std::nullopt},
-                         {"inf", std::nullopt},  {"nan", std::nullopt},
-                         {"1e10", std::nullopt}, {"8.01", std::nullopt},
-                         {"1.5x", std::nullopt}, {"1e-320", std::nullopt}};
-  for (const TCase& C : Cases)
-    EXPECT_EQ(ParseScaleFactor(C.Text), C.Factor) << '"' << C.Text << '"';
-}

@@ -18,8 +18,10 @@ public:
 };
 
 TClock& Clock();
-// Replaces the clock; nullptr brings back the real one.
+// Replaces the clock; nullptr brings back the window system's.
 void SetClock(TClock* Replacement);
+// The real clock, which waits in the window system's event loop.
+TClock& SystemClock();
 
 // Milliseconds of the clock, truncated to 32 bits: wraps about every 49.7 days.
 std::uint32_t GetTickCount();

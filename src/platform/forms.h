@@ -2,24 +2,19 @@
 // SPDX-License-Identifier: MIT
 // A form: a top-level window with a client area, a main menu, numbered
 // window messages through an overridable window procedure, and the events
-// of creation, closing and key presses.
+// of creation, closing and key presses. It owns the controls made for it.
 #pragma once
 
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 
-#include <QMainWindow>
-
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string_view>
-
-class QCloseEvent;
-class TForm;
-
-using HWND = TForm*;
+#include <utility>
+#include <vector>
 
 inline constexpr std::uint32_t WM_CLOSE = 16;
 inline constexpr std::uint32_t WM_USER = 0x400;
@@ -32,19 +27,27 @@ struct TMessage {
 
 // Queues a message behind those already posted; the form's window procedure
 // receives it when the event loop, or a pump of it, comes to it.
-bool PostMessageA(HWND Window, std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam);
+bool PostMessageA(TForm* Window, std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam);
 // Marks part of the client area for repainting. The paint never erases the
 // background: the controls cover it.
-bool InvalidateRect(HWND Window, const TRect* Rect, bool Erase);
+bool InvalidateRect(TForm* Window, const TRect* Rect, bool Erase);
 
 using TKeyEvent = std::function<void(TObject* Sender, std::uint16_t& Key, TShiftState Shift)>;
 
-class TForm : public QMainWindow {
+class TForm : public TObject {
 public:
   TForm();
+  ~TForm() override;
 
-  HWND Handle() { return this; }
-  QWidget* ClientArea() const { return Client; }
+  TForm* Handle() { return this; }
+
+  // Makes a control of this form, which owns it; drawn above those made before.
+  template <typename C, typename... A> C* Make(A&&... Arguments) {
+    auto Control = std::make_unique<C>(*this, std::forward<A>(Arguments)...);
+    C* Made = Control.get();
+    Components.push_back(std::move(Control));
+    return Made;
+  }
 
   void SetCaption(std::string_view Text);
   // A fixed client area below the menu bar: the window cannot be resized,
@@ -54,17 +57,12 @@ public:
   // The font of the client area, inherited by its controls; the menu bar
   // keeps the desktop's own.
   void SetFont(const TFont& Font);
-  void SetMenu(TMainMenu* Menu);
-  // The images in a folder of the program's resources, one for each size;
-  // with none there the default stays.
-  void SetIcon(std::string_view ResourceFolder);
-  // Centres the whole window, frame included, on the screen's available area.
-  void CenterOnScreen();
-  // The window's own size, menu bar and client area, in logical pixels.
-  QSize WindowSize();
+  void SetMenu(TMainMenu& Menu);
+  // The program's icon, in every size it carries; without one the default stays.
+  void SetIcon();
 
-  // Every repaint of a Qt window is composed in its backing store and then
-  // copied to the screen, which is what double buffering asks for.
+  // Every repaint is composed off screen and then copied to the screen,
+  // without erasing the background first.
   bool DoubleBuffered = false;
 
   TNotifyEvent OnCreate;
@@ -76,29 +74,20 @@ public:
   // Closes the window, running the close event first; closing is never refused.
   void Close();
 
+  // The backend's entries: a message taken from the queue, and a key pressed
+  // while the window has the focus. A handler that zeroes Key has consumed it.
+  void Dispatch(TMessage& Message) { WndProc(Message); }
+  void KeyDown(std::uint16_t& Key, TShiftState Shift);
+
+  struct TImpl;
+  TImpl& Native() const { return *Impl; }
+
 protected:
   // The default processing: WM_CLOSE closes the window; others need nothing.
   virtual void WndProc(TMessage& Message);
 
-  bool event(QEvent* Event) override;
-  void closeEvent(QCloseEvent* Event) override;
-  void keyPressEvent(QKeyEvent* Event) override;
-
 private:
-  void PlaceFrame();
-  // The window keeps its one size and its normal state, whoever asks for
-  // another.
-  void KeepFixed(const QEvent* Event);
-  void TakeBack(const QEvent* Event);
-  void FitDevicePixels();
-
-  QSize FixedClient;
-  std::optional<QPoint> OwnPlace;
-  TColor Background = 0xFFFFFF;
-
-  // Set before the client area is made: making it already sends events.
-  bool AwaitingFrame = false;
-  QWidget* Client;
-  bool ClosingFromForm = false;
-  QCloseEvent* RequestBeingHandled = nullptr;
+  // Declared first, so that the window goes before the controls it shows.
+  std::vector<std::unique_ptr<TObject>> Components;
+  std::unique_ptr<TImpl> Impl;
 };

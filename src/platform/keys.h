@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// The window system's virtual-key codes for Qt's keys.
+// The window system's virtual-key codes and shift states.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,3 @@ inline constexpr std::uint16_t VK_LEFT = 37;
 inline constexpr std::uint16_t VK_UP = 38;
 inline constexpr std::uint16_t VK_RIGHT = 39;
 inline constexpr std::uint16_t VK_DOWN = 40;
-
-// 0 for a key that has no virtual-key code here.
-std::uint16_t VirtualKeyFromQt(int QtKey);
-int QtKeyFromVirtualKey(std::uint16_t VirtualKey);
-TShiftState ShiftStateFromQt(unsigned Modifiers);

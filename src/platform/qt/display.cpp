@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/display.h"
+#include "platform/qt/display.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -4,6 +4,8 @@
 // the window on it.
 #pragma once
 
+#include "platform/scaling.h"
+
 #include <memory>
 
 class QApplication;
@@ -14,11 +16,8 @@ class QApplication;
 // process with status 1.
 std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments);
 
-// In device pixels: what the window manager of an X11 display adds around a
-// window, and nothing where no manager runs or it does not say in time.
-struct TFrameExtents {
-  int Left = 0, Right = 0, Top = 0, Bottom = 0;
-};
+// What the window manager of an X11 display adds around a window, and nothing
+// where no manager runs or it does not say in time.
 TFrameExtents X11FrameExtents();
 
 // What an X11 server shows where the window's size is larger than what the

@@ -1,38 +1,23 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/application.h"
-
 #include "platform/clock.h"
-#include "platform/display.h"
+#include "platform/qt/display.h"
+#include "platform/qt/native.h"
+#include "platform/scaling.h"
 
-#include <QScreen>
-#include <QSize>
-
-#include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QScreen>
+#include <QSize>
 #include <QString>
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 TApplication Application;
-
-std::optional<double> ParseScaleFactor(const char* Text) {
-  char* End = nullptr;
-  errno = 0;
-  const double Value = std::strtod(Text, &End);
-  if (End == Text || *End != '\0' || errno != 0 || !std::isfinite(Value) || Value <= 0 ||
-      Value > MaxScaleFactor)
-    return std::nullopt;
-  return Value;
-}
 
 namespace {
 
@@ -42,6 +27,17 @@ bool OnGnome() {
   const char* Desktops = std::getenv("XDG_CURRENT_DESKTOP");
   return Desktops != nullptr &&
          QString::fromLocal8Bit(Desktops).split(QLatin1Char(':')).contains(QStringLiteral("GNOME"));
+}
+
+// The toolkit is handed the program's name and nothing else.
+int ArgumentCount = 1;
+char ProgramName[] = "brikolo";
+char* Arguments[] = {ProgramName, nullptr};
+
+void MakeToolkit(TApplication::TImpl& Impl) {
+  Impl.Toolkit = OpenDisplay(ArgumentCount, Arguments);
+  // Lets taskbars and Wayland compositors match the window to its desktop entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
 }
 
 } // namespace
@@ -75,17 +71,8 @@ void SetToolkitEnvironment() {
     setenv("QT_WAYLAND_DECORATION", "adwaita", 0);
 }
 
-TApplication::TApplication() = default;
+TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
 TApplication::~TApplication() = default;
-
-namespace {
-
-// The toolkit is handed the program's name and nothing else.
-int ArgumentCount = 1;
-char ProgramName[] = "brikolo";
-char* Arguments[] = {ProgramName, nullptr};
-
-} // namespace
 
 void TApplication::Initialize() {
   SetToolkitEnvironment();
@@ -93,16 +80,10 @@ void TApplication::Initialize() {
   // fractional scale, QT_SCALE_FACTOR): what the program draws itself lands on
   // whole device pixels at any of them.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  MakeToolkit();
+  MakeToolkit(*Impl);
 }
 
-void TApplication::MakeToolkit() {
-  Toolkit = OpenDisplay(ArgumentCount, Arguments);
-  // Lets taskbars and Wayland compositors match the window to its desktop entry.
-  QGuiApplication::setDesktopFileName(QStringLiteral(BRIKOLO_APP_ID));
-}
-
-std::optional<double> TApplication::FactorToFit(const QSize& Window) const {
+std::optional<double> TApplication::FactorToFit(TForm& Form) const {
   // A Wayland compositor places and sizes windows itself; on X11 the program
   // chooses, and a window that runs off the screen hides the field's bottom.
   if (QGuiApplication::platformName() != QStringLiteral("xcb"))
@@ -110,27 +91,18 @@ std::optional<double> TApplication::FactorToFit(const QSize& Window) const {
   const QScreen* Screen = QGuiApplication::primaryScreen();
   if (Screen == nullptr)
     return std::nullopt;
+  QMainWindow& Window = NativeWindow(Form);
+  Window.adjustSize();
+  const TSize Logical{Window.width(), Window.height()};
   const double Factor = Screen->devicePixelRatio();
-  if (Factor <= 1)
-    return std::nullopt;
-  const QSize Area = Screen->availableGeometry().size() * Factor;
-  auto Fits = [&](double At, const TFrameExtents& Frame) {
-    return std::ceil(Window.width() * At) + Frame.Left + Frame.Right <= Area.width() &&
-           std::ceil(Window.height() * At) + Frame.Top + Frame.Bottom <= Area.height();
-  };
+  const QSize Available = Screen->availableGeometry().size() * Factor;
+  const TSize Area{Available.width(), Available.height()};
   // Asking the window manager for its frame takes a moment: only where the
   // window comes near the edge. Its title bar is never this tall.
   constexpr TFrameExtents Ample{64, 64, 128, 64};
-  if (Fits(Factor, Ample))
+  if (Factor <= 1 || FitsAt(Factor, Logical, Area, Ample))
     return std::nullopt;
-  const TFrameExtents Frame = X11FrameExtents();
-  if (Fits(Factor, Frame))
-    return std::nullopt;
-  // The largest quarter step below, where lines and blocks come out alike.
-  for (int Quarters = static_cast<int>(std::ceil(Factor * 4)) - 1; Quarters > 4; --Quarters)
-    if (Fits(Quarters / 4.0, Frame))
-      return Quarters / 4.0;
-  return 1.0;
+  return ::FactorToFit(Factor, Logical, Area, X11FrameExtents());
 }
 
 void TApplication::ScaleTo(double Factor) {
@@ -139,18 +111,16 @@ void TApplication::ScaleTo(double Factor) {
   const double Asked = Variable != nullptr ? ParseScaleFactor(Variable).value_or(1.0) : 1.0;
   // The toolkit multiplies the desktop's factor by the one asked for; it
   // reads that only when its application object is made.
-  Toolkit.reset();
+  Impl->Toolkit.reset();
   setenv("QT_SCALE_FACTOR", QByteArray::number(Asked * Factor / Now, 'g', 17).constData(), 1);
-  MakeToolkit();
+  MakeToolkit(*Impl);
 }
-
-void TApplication::Adopt(std::unique_ptr<TForm> Form) { Main = std::move(Form); }
 
 int TApplication::Run() {
   QGuiApplication::setApplicationDisplayName(QString::fromStdString(Title));
   if (Main) {
-    Main->CenterOnScreen();
-    Main->show();
+    CenterOnScreen(*Main);
+    NativeWindow(*Main).show();
   }
   const int Status = QApplication::exec();
   Shutdown();
@@ -165,5 +135,5 @@ void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 void TApplication::Shutdown() {
   Main.reset();
-  Toolkit.reset();
+  Impl->Toolkit.reset();
 }

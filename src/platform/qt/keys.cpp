@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/keys.h"
+#include "platform/qt/native.h"
 
 #include <Qt>
 

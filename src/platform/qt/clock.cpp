@@ -1,0 +1,45 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+#include "platform/clock.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+class TSteadyClock final : public TClock {
+public:
+  std::uint64_t Nanoseconds() override {
+    const auto Since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Since).count());
+  }
+
+  // Sleeps in the event dispatcher until an event arrives or the timer fires.
+  void WaitMessage(std::uint32_t TimeoutMs) override {
+    QCoreApplication* App = QCoreApplication::instance();
+    if (TimeoutMs == 0 || App == nullptr)
+      return;
+    if (WakeUp.isNull()) {
+      // Owned by the application object, so it never outlives it.
+      WakeUp = new QTimer(App);
+      WakeUp->setSingleShot(true);
+      WakeUp->setTimerType(Qt::PreciseTimer);
+    }
+    WakeUp->start(static_cast<int>(TimeoutMs));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    WakeUp->stop();
+  }
+
+private:
+  QPointer<QTimer> WakeUp;
+};
+
+} // namespace
+
+TClock& SystemClock() {
+  static TSteadyClock Steady;
+  return Steady;
+}

@@ -1,0 +1,330 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+#include "platform/qt/display.h"
+#include "platform/qt/native.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMargins>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The window's own state and size, taken back on the next turn of the loop:
+// the toolkit is still inside its handling of the change.
+const QEvent::Type TakeBackStateType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type TakeBackSizeType = static_cast<QEvent::Type>(QEvent::registerEventType());
+// The states the window refuses: it has one size.
+constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+class TMessageEvent : public QEvent {
+public:
+  explicit TMessageEvent(const TMessage& Message) : QEvent(MessageEventType), Message(Message) {}
+  TMessage Message;
+};
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
+} // namespace
+
+// The form's window: its messages, its close requests and keys go to the
+// form; its size, state and place it keeps itself.
+class TQtForm final : public QMainWindow {
+public:
+  explicit TQtForm(TForm& Form);
+
+  void SetFixedClientSize(QSize Size);
+  void SetBackground(TColor Color) { Background = Color; }
+  // Centres the whole window, frame included, on the screen's available area.
+  void CenterOnScreen();
+  void Close();
+
+protected:
+  bool event(QEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+  void RunCloseEvent() {
+    if (Form.OnClose)
+      Form.OnClose(&Form);
+  }
+  void PlaceFrame();
+  // The window keeps its one size and its normal state, whoever asks for
+  // another.
+  void KeepFixed(const QEvent* Event);
+  void TakeBack(const QEvent* Event);
+  void FitDevicePixels();
+
+  TForm& Form;
+  QSize FixedClient;
+  std::optional<QPoint> OwnPlace;
+  TColor Background = 0xFFFFFF;
+
+  // Set before the client area is made: making it already sends events.
+  bool AwaitingFrame = false;
+  bool ClosingFromForm = false;
+  QCloseEvent* RequestBeingHandled = nullptr;
+};
+
+namespace {
+
+TQtForm& WindowOf(const TForm& Form) { return static_cast<TQtForm&>(NativeWindow(Form)); }
+
+} // namespace
+
+bool PostMessageA(TForm* Window, std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam) {
+  if (Window == nullptr)
+    return false;
+  QCoreApplication::postEvent(&NativeWindow(*Window), new TMessageEvent(TMessage{Msg, WParam, LParam}));
+  return true;
+}
+
+bool InvalidateRect(TForm* Window, const TRect* Rect, bool /*Erase*/) {
+  if (Window == nullptr)
+    return false;
+  if (Rect == nullptr)
+    NativeClient(*Window).update();
+  else if (!Rect->IsEmpty())
+    NativeClient(*Window).update(ToQRect(*Rect));
+  return true;
+}
+
+TForm::TForm() : Impl(std::make_unique<TImpl>()) {
+  Impl->Window = std::make_unique<TQtForm>(*this);
+  Impl->Client = Impl->Window->centralWidget();
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(std::string_view Text) {
+  NativeWindow(*this).setWindowTitle(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+}
+
+void TForm::SetFixedClientSize(std::int32_t Width, std::int32_t Height) {
+  WindowOf(*this).SetFixedClientSize(QSize(Width, Height));
+}
+
+void TForm::SetColor(TColor Color) {
+  WindowOf(*this).SetBackground(Color);
+  SetWidgetColor(NativeClient(*this), QPalette::Window, Color);
+}
+
+void TForm::SetFont(const TFont& Font) { SetWidgetFont(NativeClient(*this), Font); }
+
+void TForm::SetMenu(TMainMenu& Menu) { NativeWindow(*this).setMenuBar(&NativeMenu(Menu)); }
+
+// The resource lives in a static library: nothing would keep it in the
+// program without this reference.
+void LoadIconResource() { Q_INIT_RESOURCE(icon); }
+
+void TForm::SetIcon() {
+  LoadIconResource();
+  // The icon theme's sizes, in the program's resources, so that a panel at
+  // any scale finds a sharp one.
+  const QDir Folder(QStringLiteral(":/brikolo"));
+  QIcon Icon;
+  for (const QString& Name : Folder.entryList(QDir::Files))
+    Icon.addFile(Folder.filePath(Name));
+  if (!Icon.availableSizes().isEmpty())
+    NativeWindow(*this).setWindowIcon(Icon);
+}
+
+void TForm::Close() { WindowOf(*this).Close(); }
+
+void CenterOnScreen(TForm& Form) { WindowOf(Form).CenterOnScreen(); }
+
+TQtForm::TQtForm(TForm& Form) : Form(Form) {
+  auto* Client = new QWidget(this);
+  setCentralWidget(Client);
+  Client->setAutoFillBackground(true);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+}
+
+void TQtForm::SetFixedClientSize(QSize Size) {
+  FixedClient = Size;
+  centralWidget()->setFixedSize(FixedClient);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TQtForm::FitDevicePixels() {
+  // A Wayland compositor shows a window at a fractional scale by its logical
+  // size: round(size x scale) device pixels, where the buffer drawn for it
+  // holds exactly that many only if the product is whole. Otherwise it
+  // resamples the buffer, and every line blurs. A few more logical pixels of
+  // the form's grey make the product whole.
+  const QWindow* Native = windowHandle();
+  if (Native == nullptr || !OnWayland())
+    return;
+  const double Ratio = Native->devicePixelRatio();
+  const QMargins Frame = Native->frameMargins();
+  auto Whole = [Ratio](int Logical) {
+    const double Device = Logical * Ratio;
+    return std::abs(Device - std::round(Device)) < 1e-6;
+  };
+  // A scale of n/120, as compositors give it, needs a multiple of at most 120
+  // logical pixels; past a dozen the grey would show more than the sharpness.
+  constexpr int MostExtra = 11;
+  auto Grown = [&](int Client, int Around) {
+    for (int Extra = 0; Extra <= MostExtra; ++Extra)
+      if (Whole(Client + Extra + Around))
+        return Client + Extra;
+    return Client;
+  };
+  const int MenuHeight = menuBar() != nullptr && menuBar()->isVisible() ? menuBar()->height() : 0;
+  const QSize Wanted(Grown(FixedClient.width(), Frame.left() + Frame.right()),
+                     Grown(FixedClient.height(), Frame.top() + Frame.bottom() + MenuHeight));
+  if (centralWidget()->size() != Wanted)
+    centralWidget()->setFixedSize(Wanted);
+}
+
+void TQtForm::KeepFixed(const QEvent* Event) {
+  const bool AtOwnSize = minimumSize() == maximumSize() && size() == minimumSize();
+  switch (Event->type()) {
+  case QEvent::Move:
+    if (AtOwnSize && (windowState() & Refused) == 0)
+      OwnPlace = geometry().topLeft();
+    break;
+  case QEvent::WindowStateChange:
+    if ((windowState() & Refused) != 0)
+      QCoreApplication::postEvent(this, new QEvent(TakeBackStateType));
+    break;
+  case QEvent::Resize:
+    // A size from the window manager or the compositor (a maximised or
+    // fullscreen one, or one that fits a small output) is answered with the
+    // window's own, at the place it had. A Wayland compositor's is answered
+    // at once, before Qt draws a frame at it, except in a maximised or
+    // fullscreen state: there the window must keep the size it was given
+    // until the compositor has taken the state back, and weston ends a client
+    // whose window leaves it earlier. An X11 window manager may answer a
+    // resize inside its own with another: there the answer waits for the
+    // next turn of the loop.
+    if (minimumSize() != maximumSize() || AtOwnSize)
+      break;
+    if (OnWayland()) {
+      if ((windowState() & Refused) == 0)
+        resize(minimumSize());
+    } else
+      QCoreApplication::postEvent(this, new QEvent(TakeBackSizeType));
+    break;
+  default:
+    break;
+  }
+  if (Event->type() == QEvent::Show) {
+    const QColor Grey = ToQColor(Background);
+    SetX11Background(winId(), static_cast<unsigned>(Grey.rgb() & 0xFFFFFF));
+  }
+  if (Event->type() == QEvent::Show || Event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+      || Event->type() == QEvent::DevicePixelRatioChange
+#endif
+  )
+    FitDevicePixels();
+}
+
+void TQtForm::CenterOnScreen() {
+  adjustSize();
+  PlaceFrame();
+  // Until the window is mapped its frame is unknown, and the window is placed
+  // by its own size; once a window manager has framed it, it is placed again.
+  AwaitingFrame = true;
+}
+
+void TQtForm::PlaceFrame() {
+  const QScreen* Screen = screen();
+  if (Screen == nullptr)
+    return;
+  const QRect Available = Screen->availableGeometry();
+  const QRect Frame(QPoint(0, 0), frameGeometry().size());
+  QPoint Place = Available.center() - Frame.center();
+  // A frame larger than the area starts at its top or left edge: the title
+  // bar and the menu stay on the screen, the rest runs off the far side.
+  Place.setX(std::max(Place.x(), Available.left()));
+  Place.setY(std::max(Place.y(), Available.top()));
+  move(Place);
+}
+
+void TQtForm::Close() {
+  if (RequestBeingHandled != nullptr) {
+    // Inside the window manager's close request: Qt closes the window once the
+    // request is accepted, and a second close() now would be ignored.
+    RunCloseEvent();
+    RequestBeingHandled->accept();
+    return;
+  }
+  ClosingFromForm = true;
+  QWidget::close();
+  ClosingFromForm = false;
+}
+
+void TQtForm::TakeBack(const QEvent* Event) {
+  if (Event->type() == TakeBackStateType) {
+    setWindowState(windowState() & ~Refused);
+    X11LeaveFullscreenAndMaximised(winId());
+  } else if (OwnPlace) {
+    // The client area's place: the frame's extents may be unknown to the
+    // toolkit just after a fullscreen state.
+    setGeometry(QRect(*OwnPlace, minimumSize()));
+  } else {
+    resize(minimumSize());
+  }
+}
+
+bool TQtForm::event(QEvent* Event) {
+  if (Event->type() == MessageEventType) {
+    Form.Dispatch(static_cast<TMessageEvent*>(Event)->Message);
+    return true;
+  }
+  if (Event->type() == TakeBackStateType || Event->type() == TakeBackSizeType) {
+    TakeBack(Event);
+    return true;
+  }
+  const bool Handled = QMainWindow::event(Event);
+  KeepFixed(Event);
+  // A window manager reparents the window into its frame, which moves it.
+  if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
+    AwaitingFrame = false;
+    PlaceFrame();
+  }
+  return Handled;
+}
+
+void TQtForm::closeEvent(QCloseEvent* Event) {
+  if (ClosingFromForm) {
+    RunCloseEvent();
+    Event->accept();
+  } else {
+    // A request from outside arrives as WM_CLOSE; the window procedure decides.
+    Event->ignore();
+    RequestBeingHandled = Event;
+    TMessage Message{WM_CLOSE, 0, 0};
+    Form.Dispatch(Message);
+    RequestBeingHandled = nullptr;
+  }
+  if (Event->isAccepted() && Application.MainForm() == &Form)
+    Application.Terminate();
+}
+
+void TQtForm::keyPressEvent(QKeyEvent* Event) {
+  const std::uint16_t Code = VirtualKeyFromQt(Event->key());
+  std::uint16_t Key = Code;
+  if (Code != 0)
+    Form.KeyDown(Key, ShiftStateFromQt(Event->modifiers().toInt()));
+  // A handler that zeroes the key has consumed it; any other goes on to Qt.
+  if (Code != 0 && Key == 0)
+    Event->accept();
+  else
+    QMainWindow::keyPressEvent(Event);
+}
