@@ -308,6 +308,29 @@ std::vector<TArea> TitleBarButtons(const TPixels& Screen, const TArea& Client, i
   return Buttons;
 }
 
+bool SameAreas(const std::vector<TArea>& A, const std::vector<TArea>& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const TArea& X, const TArea& Y) {
+    return X.Left == Y.Left && X.Top == Y.Top && X.Width == Y.Width && X.Height == Y.Height;
+  });
+}
+
+// The title bar's buttons once its decoration is drawn and settled: the same
+// buttons in two screenshots in a row. A loaded machine may show the window
+// before the program has drawn its title bar, or while it draws it again
+// after a configure.
+std::vector<TArea> WaitForTitleBarButtons(TNestedCompositor& Compositor, const TArea& Client,
+                                          int MenuHeight) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+  std::vector<TArea> Before;
+  for (;;) {
+    std::vector<TArea> Found = TitleBarButtons(Compositor.Screenshot(), Client, MenuHeight);
+    if ((!Found.empty() && SameAreas(Found, Before)) || std::chrono::steady_clock::now() >= End)
+      return Found;
+    Before = std::move(Found);
+    SleepMs(100);
+  }
+}
+
 void ClickMiddle(TNestedCompositor& Compositor, const TArea& A) {
   Compositor.Click(A.Left + A.Width / 2, A.Top + A.Height / 2);
 }
@@ -352,7 +375,7 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
   Compositor.Click(Client->Left + Client->Width / 2, Client->Top - MenuHeight - 12, 2);
   SizeKept("a double-click on the title bar");
   ASSERT_TRUE(Client.has_value()) << "the window has gone";
-  std::vector<TArea> Buttons = TitleBarButtons(Compositor.Screenshot(), *Client, MenuHeight);
+  std::vector<TArea> Buttons = WaitForTitleBarButtons(Compositor, *Client, MenuHeight);
   ASSERT_FALSE(Buttons.empty()) << "no button at the right end of the title bar";
   // Qt 6.4 keeps a fixed-size window at its size when the compositor
   // maximises it, against the protocol, and weston ends the program for that:
@@ -361,7 +384,7 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
     ClickMiddle(Compositor, Buttons[1]);
     SizeKept("a click on the title bar's maximise button");
     ASSERT_TRUE(Client.has_value()) << "the window has gone";
-    Buttons = TitleBarButtons(Compositor.Screenshot(), *Client, MenuHeight);
+    Buttons = WaitForTitleBarButtons(Compositor, *Client, MenuHeight);
     ASSERT_FALSE(Buttons.empty());
   }
   ClickMiddle(Compositor, Buttons.front());
