@@ -6,6 +6,7 @@
 #include "fake_clock.h"
 #include "game_support.h"
 #include "platform/qt/native.h"
+#include "platform/sysutils.h"
 #include "ubrikolo.h"
 
 #include <gtest/gtest.h>

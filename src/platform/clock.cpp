@@ -9,5 +9,3 @@ TClock* Replaced = nullptr;
 TClock& Clock() { return Replaced != nullptr ? *Replaced : SystemClock(); }
 
 void SetClock(TClock* Replacement) { Replaced = Replacement; }
-
-std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(Clock().Nanoseconds() / 1'000'000); }

@@ -22,6 +22,3 @@ TClock& Clock();
 void SetClock(TClock* Replacement);
 // The real clock, which waits in the window system's event loop.
 TClock& SystemClock();
-
-// Milliseconds of the clock, truncated to 32 bits: wraps about every 49.7 days.
-std::uint32_t GetTickCount();

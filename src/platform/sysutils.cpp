@@ -13,6 +13,8 @@ std::mt19937_64& Generator() {
 }
 } // namespace
 
+std::uint32_t GetTickCount() { return static_cast<std::uint32_t>(Clock().Nanoseconds() / 1'000'000); }
+
 void Randomize() { Generator().seed(Clock().Nanoseconds()); }
 
 std::int32_t Random(std::int32_t Range) {
