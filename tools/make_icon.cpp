@@ -7,8 +7,12 @@
 // and the eight valleys between them, and every point is two flat facets lit
 // from the upper left. Small sizes get a darker outline so the shape holds.
 //
-// Usage: make_icon OUTPUT_DIR SIZE...   (writes brikolo-SIZE.png and brikolo.svg)
+// Usage: make_icon OUTPUT_DIR SIZE... [--ico SIZE...]
+//   writes brikolo-SIZE.png and brikolo.svg; with --ico also brikolo.ico, the
+//   Windows icon, holding the sizes that follow it.
+#include <QBuffer>
 #include <QColor>
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -159,24 +164,97 @@ QString Svg() {
   return Text;
 }
 
+// A Windows icon file: a directory of images, each a PNG at 256 pixels and
+// above, where Windows reads PNG, and below it a 32-bit device-independent
+// bitmap with its transparency mask, which every Windows reads.
+QByteArray Ico(const std::vector<int>& Sizes) {
+  std::vector<QByteArray> Images;
+  for (const int Size : Sizes) {
+    const QImage Image = Draw(Size).convertToFormat(QImage::Format_ARGB32);
+    QByteArray Data;
+    if (Size >= 256) {
+      QBuffer Buffer(&Data);
+      Buffer.open(QIODevice::WriteOnly);
+      Image.save(&Buffer, "PNG");
+    } else {
+      QDataStream Out(&Data, QIODevice::WriteOnly);
+      Out.setByteOrder(QDataStream::LittleEndian);
+      const int MaskRow = (Size + 31) / 32 * 4;
+      // The header's height counts the colour rows and the mask's rows.
+      Out << quint32(40) << qint32(Size) << qint32(2 * Size) << quint16(1) << quint16(32) << quint32(0)
+          << quint32(Size * Size * 4 + MaskRow * Size) << qint32(0) << qint32(0) << quint32(0) << quint32(0);
+      for (int y = Size - 1; y >= 0; --y) // bottom-up, blue green red alpha
+        for (int x = 0; x < Size; ++x) {
+          const QRgb P = Image.pixel(x, y);
+          Out << quint8(qBlue(P)) << quint8(qGreen(P)) << quint8(qRed(P)) << quint8(qAlpha(P));
+        }
+      for (int y = Size - 1; y >= 0; --y)
+        for (int Byte = 0; Byte < MaskRow; ++Byte) {
+          quint8 Bits = 0;
+          for (int Bit = 0; Bit < 8; ++Bit) {
+            const int x = Byte * 8 + Bit;
+            if (x < Size && qAlpha(Image.pixel(x, y)) == 0)
+              Bits |= static_cast<quint8>(0x80 >> Bit);
+          }
+          Out << Bits;
+        }
+    }
+    Images.push_back(Data);
+  }
+  QByteArray File;
+  QDataStream Out(&File, QIODevice::WriteOnly);
+  Out.setByteOrder(QDataStream::LittleEndian);
+  Out << quint16(0) << quint16(1) << quint16(Sizes.size());
+  quint32 Offset = 6 + 16 * static_cast<quint32>(Sizes.size());
+  for (std::size_t i = 0; i < Sizes.size(); ++i) {
+    const quint8 Side = Sizes[i] >= 256 ? 0 : static_cast<quint8>(Sizes[i]); // 0 stands for 256
+    Out << Side << Side << quint8(0) << quint8(0) << quint16(1) << quint16(32) << quint32(Images[i].size())
+        << Offset;
+    Offset += static_cast<quint32>(Images[i].size());
+  }
+  for (const QByteArray& Image : Images)
+    Out.writeRawData(Image.constData(), static_cast<int>(Image.size()));
+  return File;
+}
+
+bool WriteFile(const QString& Path, const QByteArray& Data) {
+  QFile File(Path);
+  return File.open(QIODevice::WriteOnly) && File.write(Data) == Data.size();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_icon OUTPUT_DIR SIZE...\n");
+    std::fprintf(stderr, "usage: make_icon OUTPUT_DIR SIZE... [--ico SIZE...]\n");
     return 2;
   }
   const QString Dir = QString::fromLocal8Bit(argv[1]);
+  std::vector<int> IcoSizes;
+  bool ForIco = false;
   for (int i = 2; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--ico") {
+      ForIco = true;
+      continue;
+    }
     const int Size = std::atoi(argv[i]);
-    if (Size < 8 || !Draw(Size).save(QStringLiteral("%1/brikolo-%2.png").arg(Dir).arg(Size))) {
+    if (Size < 8 || Size > 256) {
+      std::fprintf(stderr, "make_icon: no icon of %s pixels\n", argv[i]);
+      return 2;
+    }
+    if (ForIco)
+      IcoSizes.push_back(Size);
+    else if (!Draw(Size).save(QStringLiteral("%1/brikolo-%2.png").arg(Dir).arg(Size))) {
       std::fprintf(stderr, "make_icon: cannot write the %s pixel icon\n", argv[i]);
       return 1;
     }
   }
-  QFile File(Dir + QStringLiteral("/brikolo.svg"));
-  if (!File.open(QIODevice::WriteOnly) || File.write(Svg().toUtf8()) < 0) {
+  if (!WriteFile(Dir + QStringLiteral("/brikolo.svg"), Svg().toUtf8())) {
     std::fprintf(stderr, "make_icon: cannot write brikolo.svg\n");
+    return 1;
+  }
+  if (!IcoSizes.empty() && !WriteFile(Dir + QStringLiteral("/brikolo.ico"), Ico(IcoSizes))) {
+    std::fprintf(stderr, "make_icon: cannot write brikolo.ico\n");
     return 1;
   }
   return 0;

@@ -1,0 +1,46 @@
+# SPDX-FileCopyrightText: 2026 the Brikolo developers
+# SPDX-License-Identifier: MIT
+# The Windows program: the window layer on the Windows API, one statically
+# linked brikolo.exe with its icon, manifest and version inside, and the MSI
+# that installs it.
+add_library(brikolo_platform STATIC
+  $<TARGET_OBJECTS:brikolo_layer>
+  src/platform/win32/application.cpp
+  src/platform/win32/clock.cpp
+  src/platform/win32/controls.cpp
+  src/platform/win32/forms.cpp
+  src/platform/win32/graphics.cpp)
+target_include_directories(brikolo_platform PUBLIC src)
+target_link_libraries(brikolo_platform PRIVATE user32 gdi32)
+
+add_library(brikolo_board STATIC src/ubrikolo.cpp)
+target_link_libraries(brikolo_board PUBLIC brikolo_game brikolo_platform)
+
+# The icon is drawn by the project's own generator, a program of the build
+# machine: the Linux build's.
+set(BRIKOLO_ICON_TOOL "" CACHE FILEPATH "The build machine's make_icon, which draws the icon")
+if(NOT EXISTS "${BRIKOLO_ICON_TOOL}")
+  message(FATAL_ERROR "BRIKOLO_ICON_TOOL names no icon generator: '${BRIKOLO_ICON_TOOL}'")
+endif()
+# The sizes Windows asks for at every scale: small icons of 16 to 32 pixels
+# (title bar, task bar), large ones of 32 to 64 (task switcher, desktop), and
+# 256 for the largest views of the explorer.
+set(BRIKOLO_ICO_SIZES 16 20 24 32 40 48 64 256)
+set(BRIKOLO_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(BRIKOLO_ICO ${BRIKOLO_ICON_DIR}/brikolo.ico)
+add_custom_command(OUTPUT ${BRIKOLO_ICO}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRIKOLO_ICON_DIR}
+  COMMAND ${BRIKOLO_ICON_TOOL} ${BRIKOLO_ICON_DIR} --ico ${BRIKOLO_ICO_SIZES}
+  DEPENDS ${BRIKOLO_ICON_TOOL}
+  COMMENT "Drawing the Windows icon")
+
+set(BRIKOLO_MANIFEST ${CMAKE_BINARY_DIR}/brikolo.manifest)
+configure_file(src/platform/win32/brikolo.manifest.in ${BRIKOLO_MANIFEST} @ONLY)
+configure_file(src/platform/win32/brikolo.rc.in ${CMAKE_BINARY_DIR}/brikolo.rc @ONLY)
+set_source_files_properties(${CMAKE_BINARY_DIR}/brikolo.rc PROPERTIES OBJECT_DEPENDS "${BRIKOLO_ICO};${BRIKOLO_MANIFEST}")
+
+add_executable(brikolo WIN32 src/pbrikolo.cpp ${CMAKE_BINARY_DIR}/brikolo.rc)
+target_link_libraries(brikolo PRIVATE brikolo_board)
+# One file a player can carry: the compiler's own libraries inside, and
+# imports of Windows' own DLLs only.
+target_link_options(brikolo PRIVATE -static)

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+#include "platform/clock.h"
+#include "platform/scaling.h"
+#include "platform/win32/native.h"
+
+TApplication Application;
+
+TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
+TApplication::~TApplication() = default;
+
+// The desktop is always there, and the program's manifest has made it aware
+// of each monitor's scale: the forms take it from their monitor.
+void TApplication::Initialize() { RegisterFormClass(); }
+
+std::optional<double> TApplication::FactorToFit(TForm& Form) const {
+  const TForm::TImpl& Native = Form.Native();
+  const UINT Dpi = GetDpiForWindow(Native.Window);
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  GetMonitorInfoW(MonitorFromWindow(Native.Window, MONITOR_DEFAULTTOPRIMARY), &Monitor);
+  const RECT& Work = Monitor.rcWork;
+  // The frame, title bar and menu bar as the system draws them at the
+  // monitor's own scale, whatever factor the client area is drawn at.
+  RECT Frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&Frame, FormStyle, Native.Menu != nullptr, 0, Dpi);
+  return ::FactorToFit(Native.Factor, Native.Client, TSize{Work.right - Work.left, Work.bottom - Work.top},
+                       TFrameExtents{-Frame.left, Frame.right, -Frame.top, Frame.bottom});
+}
+
+void TApplication::ScaleTo(double Factor) { Impl->Factor = Factor; }
+
+void Deliver(MSG& Message) {
+  const TForm* Main = Application.MainForm();
+  if (Main != nullptr && Main->Native().Accelerators != nullptr &&
+      TranslateAcceleratorW(Main->Native().Window, Main->Native().Accelerators, &Message) != 0)
+    return;
+  TranslateMessage(&Message);
+  DispatchMessageW(&Message);
+}
+
+int TApplication::Run() {
+  if (Main) {
+    CenterOnWorkArea(*Main);
+    ShowWindow(Main->Native().Window, SW_SHOWNORMAL);
+    UpdateWindow(Main->Native().Window);
+  }
+  MSG Message;
+  while (!Impl->Terminated) {
+    const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
+    if (Got <= 0) {
+      Impl->ExitCode = Got == 0 ? static_cast<int>(Message.wParam) : 1;
+      break;
+    }
+    Deliver(Message);
+  }
+  Shutdown();
+  return Impl->ExitCode;
+}
+
+void TApplication::ProcessMessages() {
+  MSG Message;
+  while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+    // The end of the application, met while a game loop pumps: the loop
+    // leaves, and the application's own loop ends when it is back.
+    if (Message.message == WM_QUIT) {
+      Impl->Terminated = true;
+      Impl->ExitCode = static_cast<int>(Message.wParam);
+      return;
+    }
+    Deliver(Message);
+  }
+}
+
+void TApplication::WaitMessage(std::uint32_t TimeoutMs) { Clock().WaitMessage(TimeoutMs); }
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::Shutdown() { Main.reset(); }

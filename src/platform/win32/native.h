@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+// The Windows side of the layer: what each neutral class holds of the
+// Windows API, and the helpers the backend's files share. Only the backend
+// includes it.
+#pragma once
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+
+// After the layer's headers: the Windows API names the same messages, keys
+// and edges by macros of the same values, which would otherwise replace the
+// layer's own declarations of them.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TNativePainter {
+  HDC Dc = nullptr;
+};
+
+enum class TControlKind : std::uint8_t { PaintBox, Label, Shape };
+
+// A control is an area of its form's client area that the form paints, in
+// the order the controls were made.
+struct TControl::TImpl {
+  TControlKind Kind = TControlKind::Shape;
+  TForm* Form = nullptr;
+  TRect Bounds; // in logical pixels of the client area
+  bool Visible = true;
+  // A label's text as the Windows API takes it, its own font where it has
+  // one, its background where it is opaque, and whether it takes the size of
+  // its text.
+  std::wstring Text;
+  std::optional<TFont> Font;
+  std::optional<TColor> Background;
+  bool AutoSize = false;
+};
+
+struct TMainMenu::TImpl {
+  HMENU Menu = nullptr;
+};
+
+struct TMenuItem::TImpl {
+  WORD Command = 0;
+};
+
+struct TFontHandle {
+  TFont Font;
+  HFONT Handle = nullptr;
+};
+
+struct TForm::TImpl {
+  HWND Window = nullptr;
+  HMENU Menu = nullptr;
+  HACCEL Accelerators = nullptr;
+  std::vector<ACCEL> ShortCuts;
+  TSize Client; // logical
+  // The whole window's one size, frame included, in device pixels.
+  std::optional<POINT> OwnSize;
+  TColor Background = 0xFFFFFF;
+  TFont Font;
+  // Device pixels to a logical pixel: the monitor's, or less where the window
+  // would not fit its work area.
+  double Factor = 1;
+  std::vector<TControl*> Controls; // in creation order, which is drawing order
+  std::vector<TMenuItem*> Items;   // an item's command is its place here plus one
+  // The fonts at the present factor, made once each.
+  std::vector<TFontHandle> Fonts;
+  // The off-screen image every paint is composed in before it is copied to
+  // the window once.
+  HDC Buffer = nullptr;
+  HBITMAP Image = nullptr;
+  HGDIOBJ FirstImage = nullptr;
+  TSize ImageSize;
+};
+
+struct TApplication::TImpl {
+  bool Terminated = false;
+  int ExitCode = 0;
+  // The factor at which the main window fits its monitor, where the
+  // monitor's own would make it too large.
+  std::optional<double> Factor;
+};
+
+// UTF-8, as the program's texts are written, to the Windows API's UTF-16.
+std::wstring Widened(std::string_view Text);
+
+// The window class every form is made of.
+const wchar_t* FormClassName();
+void RegisterFormClass();
+inline constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+
+// The device pixels that the logical area Logical of the client area covers.
+RECT DeviceCover(const TForm::TImpl& Form, const TRect& Logical);
+// Marks the logical area of the client area for repainting.
+void InvalidateLogical(const TForm::TImpl& Form, const TRect& Logical);
+// The control's area: for a label that takes the size of its text, the size
+// of its text at the present factor.
+TRect BoundsOf(const TControl& Control);
+HFONT FontOf(TForm::TImpl& Form, const TFont& Font);
+HBRUSH SolidBrush(TColor Color);
+// Draws the label on Dc, the form's off-screen image.
+void PaintLabel(const TControl& Label, TDeviceContext& Dc);
+// Sets the window to the client size at the present factor.
+void FitWindowToClient(TForm::TImpl& Form);
+void CenterOnWorkArea(TForm& Form);
+// Hands the message to the window's accelerators or to its window procedure.
+void Deliver(MSG& Message);
