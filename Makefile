@@ -10,7 +10,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build windows windows-test debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 run: build
 	$(BUILD)/brikolo
@@ -200,6 +200,32 @@ DEBIAN13_TARGETS := format-check cppcheck tidy asan valgrind wayland-desktops
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
+
+# The Windows program, cross-built by MinGW-w64: build-windows/brikolo.exe
+# and its installer, build-windows/brikolo-VERSION.msi. The icon is drawn by
+# the project's generator, a program of this machine: the Linux build's.
+WINDOWS := $(BUILD)-windows
+windows:
+	$(DEPS) build windows
+	@$(CMAKE) --preset default >/dev/null
+	@$(CMAKE) --build --preset default --target make_icon
+	@$(CMAKE) --preset windows >/dev/null
+	@$(CMAKE) --build --preset windows
+
+# The Windows program's tests under Wine, in a prefix made once for this run:
+# the rules' and the layer's own tests, cross-built, through CTest; the
+# real-window tests of the Linux program against brikolo.exe, bare and under
+# metacity; and the installer's install, upgrade and removal.
+WINE_PREFIX := $(abspath $(WINDOWS))/wine
+WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*
+windows-test: windows
+	$(DEPS) build test windows
+	@$(CMAKE) --build --preset default --target e2e_tests
+	tests/wine/make-prefix $(WINE_PREFIX)
+	ctest --preset windows
+	BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX) \
+	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)'
+	WINEPREFIX=$(WINE_PREFIX) tests/wine/installer-test $(WINDOWS)
 
 # Figures, never pass or fail: the machines are shared and noisy.
 bench:

@@ -3,6 +3,12 @@
 # The Windows program: the window layer on the Windows API, one statically
 # linked brikolo.exe with its icon, manifest and version inside, and the MSI
 # that installs it.
+# One file a player can carry, and tests that run as they are: the
+# compiler's own libraries inside, and imports of Windows' own DLLs only.
+add_link_options(-static)
+# A release carries no symbols.
+add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
+
 add_library(brikolo_platform STATIC
   $<TARGET_OBJECTS:brikolo_layer>
   src/platform/win32/application.cpp
@@ -41,6 +47,19 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/brikolo.rc PROPERTIES OBJECT_DEP
 
 add_executable(brikolo WIN32 src/pbrikolo.cpp ${CMAKE_BINARY_DIR}/brikolo.rc)
 target_link_libraries(brikolo PRIVATE brikolo_board)
-# One file a player can carry: the compiler's own libraries inside, and
-# imports of Windows' own DLLs only.
-target_link_options(brikolo PRIVATE -static)
+
+# The installer, by msitools' wixl.
+find_program(WIXL wixl REQUIRED)
+# wixl takes the files to install by paths from its working directory.
+block(SCOPE_FOR VARIABLES)
+  set(BRIKOLO_EXE brikolo.exe)
+  cmake_path(RELATIVE_PATH BRIKOLO_ICO BASE_DIRECTORY ${CMAKE_BINARY_DIR})
+  configure_file(data/brikolo.wxs.in ${CMAKE_BINARY_DIR}/brikolo.wxs @ONLY)
+endblock()
+set(BRIKOLO_MSI ${CMAKE_BINARY_DIR}/brikolo-${PROJECT_VERSION}.msi)
+add_custom_command(OUTPUT ${BRIKOLO_MSI}
+  COMMAND ${WIXL} --arch x64 --output ${BRIKOLO_MSI} ${CMAKE_BINARY_DIR}/brikolo.wxs
+  DEPENDS brikolo ${BRIKOLO_ICO} ${CMAKE_BINARY_DIR}/brikolo.wxs
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Building the installer")
+add_custom_target(msi ALL DEPENDS ${BRIKOLO_MSI})

@@ -4,6 +4,7 @@
 // presses and clicks in, the window's pixels out. Every check waits, within a
 // generous bound, for what it expects to see.
 #include "game/game.h"
+#include "program_under_test.h"
 #include "screen.h"
 #include "sharpness.h"
 #include "x11_session.h"
@@ -74,8 +75,8 @@ protected:
   explicit EndToEndTest(const TDesktop& Desktop = TDesktop{})
       : Server(Desktop.Dpi, Desktop.ScreenSize),
         Manager(Desktop.Managed ? std::make_unique<TWindowManager>(Server.Name()) : nullptr),
-        Program(BRIKOLO_PROGRAM, ProgramEnvironment(Server, Desktop)), Window(Server.Name()),
-        Factor(Desktop.Factor) {}
+        Program(ProgramUnderTest(), ProgramEnvironment(Server, Desktop), ProgramLauncher()),
+        Window(Server.Name()), Factor(Desktop.Factor) {}
 
   TScreen Capture() { return TScreen(Window.Capture(), Factor); }
 
@@ -564,7 +565,7 @@ class WindowStateTest : public testing::TestWithParam<TStateRequest> {};
 TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
   TXServer Server(96, "1920x1080");
   TWindowManager Manager(Server.Name(), GetParam().Manager);
-  TProgram Program(BRIKOLO_PROGRAM, Server.Name());
+  TProgram Program(ProgramUnderTest(), {"DISPLAY=" + Server.Name()}, ProgramLauncher());
   TWindow Window(Server.Name());
   ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
   ASSERT_TRUE(WaitForFirstPaint(Window)) << "no field and no menu bar with two items";
@@ -652,7 +653,7 @@ protected:
         return Area.Left > 0 || Area.Top > 0;
       })) << "the manager keeps the dock's strips free";
     }
-    return TProgram(BRIKOLO_PROGRAM, Server.Name());
+    return TProgram(ProgramUnderTest(), {"DISPLAY=" + Server.Name()}, ProgramLauncher());
   }
 
   TXServer Server;

@@ -3,11 +3,13 @@
 // Reading the game's window from its pixels: the field's cells, the labels'
 // pictures, the menu bar's captions. Coordinates are the client area's, in
 // logical pixels; at factor f each is read at the device pixel where it
-// starts, round(X * f) for logical window position X, and the menu bar's
-// height is a whole number of logical pixels.
+// starts, round(X * f) for logical window position X across, and down from
+// where the client area starts as its program lays it out (see
+// ClientStartsOnADeviceRow).
 #pragma once
 
 #include "game/game.h"
+#include "program_under_test.h"
 #include "x11_session.h"
 
 #include <algorithm>
@@ -48,18 +50,17 @@ inline int MaxRow(const TCells& C) { return C.rbegin()->first; }
 class TScreen {
 public:
   explicit TScreen(TPixels P, double Factor = 1)
-      : P(std::move(P)), Factor(Factor), MenuHeight(FindMenuHeight()), Top(DeviceOf(MenuHeight)) {}
+      : P(std::move(P)), Factor(Factor), Origin(FindClientStart()),
+        Top(static_cast<int>(std::lround(Origin))) {}
 
   // Whether this is a capture of the whole window. One of a window that has
   // gone is not, and every reading of it finds nothing: no cells, no text.
-  bool Valid() const { return P.Width >= DeviceOf(373) - 1 && MenuHeight >= 0; }
-  std::uint32_t At(int X, int Y) const {
-    return P.At(DeviceOf(X), DeviceOf(MenuHeight + Y));
-  } // client coordinates
+  bool Valid() const { return P.Width >= DeviceOf(373) - 1 && Top >= 0; }
+  std::uint32_t At(int X, int Y) const { return P.At(DeviceOf(X), RowOf(Y)); } // client coordinates
   // A device pixel, in the client area's device coordinates.
   std::uint32_t Device(int X, int Y) const { return P.At(X, Top + Y); }
   // The device row, in those coordinates, where the client area's logical row Y starts.
-  int DeviceRow(int Y) const { return DeviceOf(MenuHeight + Y) - Top; }
+  int DeviceRow(int Y) const { return RowOf(Y) - Top; }
 
   TCells Occupied() const {
     TCells Cells;
@@ -118,28 +119,32 @@ public:
 
 private:
   int DeviceOf(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
-  // Where the field's blue frame shows, its top line is 3 logical pixels below
-  // the menu bar. Before the first paint, and where a window manager gives the
-  // window a device pixel more than its logical height, the height alone
-  // tells no better than within a pixel.
-  int FindMenuHeight() const {
+  int RowOf(int Y) const { return static_cast<int>(std::lround(Origin + Y * Factor)); }
+  // Where the field's blue frame shows, its top line is 3 logical pixels into
+  // the client area. Before the first paint, and where a window manager gives
+  // the window a device pixel more than its height, the height alone tells no
+  // better than within a pixel. In device pixels; a menu bar a whole number
+  // of logical pixels high.
+  double FindClientStart() const {
     const int Guess = static_cast<int>(std::lround(P.Height / Factor)) - ClientHeight;
     if (P.Width <= DeviceOf(100))
-      return Guess;
+      return ClientStartsOnADeviceRow() ? P.Height - DeviceOf(ClientHeight) : Guess * Factor;
     for (int Y = 0; Y < P.Height; ++Y)
       if (P.At(DeviceOf(100), Y) == 0x0000FF) {
+        if (ClientStartsOnADeviceRow())
+          return Y - DeviceOf(3);
         for (int Menu = 0; Menu <= Guess + 1; ++Menu)
           if (DeviceOf(Menu + 3) == Y)
-            return Menu;
+            return Menu * Factor;
         break;
       }
-    return Guess;
+    return ClientStartsOnADeviceRow() ? P.Height - DeviceOf(ClientHeight) : Guess * Factor;
   }
 
   TPixels P;
   double Factor;
-  int MenuHeight;
-  int Top;
+  double Origin; // where the client area starts, in device pixels
+  int Top;       // the menu bar's height, in device pixels
 };
 
 // The window is viewable before its first paint has reached the screen: waits

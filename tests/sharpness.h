@@ -14,6 +14,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "program_under_test.h"
 #include "x11_session.h"
 
 #include <algorithm>
@@ -63,28 +64,34 @@ inline std::string Hex(std::uint32_t Rgb) {
 
 class TSharpness {
 public:
-  // The client area's top is found from the field's blue frame: the menu
-  // bar's height is a whole number of logical pixels.
+  // The client area's top is found from the field's blue frame, whose top
+  // line lies 3 logical pixels into it, as its program lays it out (see
+  // ClientStartsOnADeviceRow).
   TSharpness(TPixels Window, double Factor) : P(std::move(Window)), F(Factor) {
     const int X = Device(100);
-    for (int Y = 0; Y < P.Height && !Top; ++Y)
-      if (P.At(X, Y) == Blue)
-        for (int Menu = 0; Menu < 200 && !Top; ++Menu)
+    for (int Y = 0; Y < P.Height && !Origin; ++Y)
+      if (P.At(X, Y) == Blue) {
+        if (ClientStartsOnADeviceRow())
+          Origin = Y - Device(3);
+        for (int Menu = 0; Menu < 200 && !Origin; ++Menu)
           if (Device(Menu + 3) == Y)
-            Top = Menu;
-    if (Top && (Device(ClientTop() + 416) > P.Height || Device(373) > P.Width))
-      Top.reset();
+            Origin = Menu * F;
+      }
+    if (Origin && (Row(416) > P.Height || Device(373) > P.Width))
+      Origin.reset();
   }
 
-  bool Found() const { return Top.has_value(); }
-  int ClientTop() const { return Top.value_or(0); } // logical
+  bool Found() const { return Origin.has_value(); }
   int LineWidth() const { return std::max(1, static_cast<int>(std::floor(F + 1e-6))); }
   int Device(double Logical) const { return static_cast<int>(std::lround(Logical * F)); }
+  // The device row where the client area's logical row Logical starts.
+  int Row(double Logical) const { return static_cast<int>(std::lround(Origin.value_or(0) + Logical * F)); }
   // Where a drawn area that ends before logical position Logical ends on the
   // device: its last logical pixel's start and one line's width on.
   int End(int Logical) const { return Device(Logical - 1) + LineWidth(); }
+  int RowEnd(int Logical) const { return Row(Logical - 1) + LineWidth(); }
   // The device pixel under client position (X, Y), in logical pixels.
-  std::uint32_t At(double X, double Y) const { return P.At(Device(X), Device(ClientTop() + Y)); }
+  std::uint32_t At(double X, double Y) const { return P.At(Device(X), Row(Y)); }
 
   // Pixels of the field and the preview in colours the game does not draw.
   std::vector<std::string> ForeignColours() const {
@@ -95,7 +102,7 @@ public:
     for (const auto& [Name, Box] : {std::pair{"field", Field}, std::pair{"preview", Preview}}) {
       int Count = 0;
       std::ostringstream First;
-      for (int Y = Device(ClientTop() + Box.Top); Y < End(ClientTop() + Box.Top + Box.Height); ++Y)
+      for (int Y = Row(Box.Top); Y < RowEnd(Box.Top + Box.Height); ++Y)
         for (int X = Device(Box.Left); X < End(Box.Left + Box.Width); ++X)
           if (!Allowed.contains(P.At(X, Y)) && Count++ < 3)
             First << " " << Hex(P.At(X, Y)) << " at (" << X << ", " << Y << ")";
@@ -196,12 +203,8 @@ private:
 
   // Device coordinates of a logical coordinate across or along a line: y is
   // the client area's, x the window's.
-  int Across0(bool Vertical, int Logical) const {
-    return Vertical ? Device(Logical) : Device(ClientTop() + Logical);
-  }
-  int Along0(bool Vertical, int Logical) const {
-    return Vertical ? Device(ClientTop() + Logical) : Device(Logical);
-  }
+  int Across0(bool Vertical, int Logical) const { return Vertical ? Device(Logical) : Row(Logical); }
+  int Along0(bool Vertical, int Logical) const { return Vertical ? Row(Logical) : Device(Logical); }
 
   std::vector<std::pair<int, int>> Cells(const TBox& Box, int Pitch, int Rows, int Cols,
                                          std::uint32_t Background) const {
@@ -220,8 +223,8 @@ private:
     const auto Square = [&](std::pair<int, int> Cell) {
       const int X0 = Device(Box.Left + Cell.second * Pitch + 1),
                 X1 = Device(Box.Left + Cell.second * Pitch + 1 + Pitch);
-      const int Y0 = Device(ClientTop() + Box.Top + Cell.first * Pitch + 1),
-                Y1 = Device(ClientTop() + Box.Top + Cell.first * Pitch + 1 + Pitch);
+      const int Y0 = Row(Box.Top + Cell.first * Pitch + 1),
+                Y1 = Row(Box.Top + Cell.first * Pitch + 1 + Pitch);
       TPixels S;
       S.Width = X1 - X0;
       S.Height = Y1 - Y0;
@@ -250,7 +253,7 @@ private:
 
   TPixels P;
   double F;
-  std::optional<int> Top;
+  std::optional<double> Origin; // the client area's top, in device pixels
 };
 
 } // namespace sharpness
