@@ -290,9 +290,10 @@ TEST_F(EndToEndTest, AWindowThatHasGoneReadsAsNothing) {
 
 // Centred within a pixel: the middles, doubled, differ by at most two. A
 // window is placed in logical pixels, so at a fractional factor within one
-// of those.
-bool Centred(int Start, int Length, int AreaStart, int AreaLength, double Factor = 1) {
-  return std::abs(2 * Start + Length - (2 * AreaStart + AreaLength)) <= 2 * std::ceil(Factor);
+// of those; and within Off device pixels more where its program places it by
+// a frame other than the one shown.
+bool Centred(int Start, int Length, int AreaStart, int AreaLength, double Factor = 1, int Off = 0) {
+  return std::abs(2 * Start + Length - (2 * AreaStart + AreaLength)) <= 2 * std::ceil(Factor) + 2 * Off;
 }
 
 std::string Describe(const TArea& A) {
@@ -313,7 +314,7 @@ protected:
         [&] {
           Frame = Window.Frame();
           return Centred(Frame.Left, Frame.Width, Area.Left, Area.Width, Factor) &&
-                 Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor);
+                 Centred(Frame.Top, Frame.Height, Area.Top, Area.Height, Factor, TitleBarOffCentre(Factor));
         },
         20))
         << "frame " << Describe(Frame) << " on the work area " << Describe(Area);

@@ -6,6 +6,7 @@
 // .exe, runs under Wine through tests/wine/run.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -44,3 +45,11 @@ inline std::string ProgramUnderTest() {
 // pixels, and its client area begins on a whole device row. This is the one
 // way the tests read the two programs differently.
 inline bool ClientStartsOnADeviceRow() { return WindowsProgramUnderTest(); }
+
+// Wine lays the Windows program's window out with a title bar of its own
+// metrics, which a bare X server does not show and a window manager replaces
+// with its own: the window is centred as Windows sees it, which is up to a
+// title bar's height off centre as the X server shows it. In device pixels.
+inline int TitleBarOffCentre(double Factor) {
+  return WindowsProgramUnderTest() ? static_cast<int>(std::lround(24 * Factor)) : 0;
+}
