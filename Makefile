@@ -64,10 +64,13 @@ close-storm: build
 # Static checks over our own sources: the checks chosen in .clang-tidy, and
 # cppcheck's findings of faults (its style advice is left to review, and so is
 # the note of newer versions that they limit their analysis of branches).
+# The Windows backend is not in the Linux build's compilation database, which
+# clang-tidy reads; cppcheck needs none.
 OWN_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp')
+LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32')
 tidy: build
 	$(DEPS) tidy
-	@clang-tidy -p $(BUILD) --quiet $(OWN_SOURCES) 2>&1 | { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
+	@clang-tidy -p $(BUILD) --quiet $(LINUX_SOURCES) 2>&1 | { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
 	  exit $${PIPESTATUS[0]}
 
 cppcheck:

@@ -63,3 +63,8 @@ add_custom_command(OUTPUT ${BRIKOLO_MSI}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Building the installer")
 add_custom_target(msi ALL DEPENDS ${BRIKOLO_MSI})
+
+# The baseline of the benchmarks under Wine: `make bench`.
+add_executable(empty_window WIN32 EXCLUDE_FROM_ALL bench/empty_window_win32.cpp)
+target_link_options(empty_window PRIVATE -municode)
+target_link_libraries(empty_window PRIVATE user32 gdi32)
