@@ -231,10 +231,12 @@ windows-test: windows
 	WINEPREFIX=$(WINE_PREFIX) tests/wine/installer-test $(WINDOWS)
 
 # Figures, never pass or fail: the machines are shared and noisy.
-bench:
-	$(DEPS) build test bench
+# The Windows program's rows come from Wine, beside an empty Win32 window.
+bench: windows
+	$(DEPS) build test bench windows
 	$(CMAKE) --workflow --preset bench
-	bench/run.sh $(BUILD)-bench
+	$(CMAKE) --build --preset windows --target empty_window
+	bench/run.sh $(BUILD)-bench $(WINDOWS)
 
 # The README's picture, from the real program's window under Xvfb.
 screenshot: build

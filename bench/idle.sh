@@ -18,22 +18,7 @@ mkdir -m 700 "$work/runtime"
 start_private_x "$work" -screen 0 1280x1024x24 -noreset
 export XDG_RUNTIME_DIR=$work/runtime
 
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
-# Prints the share of one core, in per cent, that the program used.
-core_share() {
-  "$1" &
-  local pid=$!
-  sleep 1 # start-up is not idling
-  local before after
-  before=$(cpu_ticks "$pid")
-  sleep "$seconds"
-  after=$(cpu_ticks "$pid")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
-}
+source "$here/core_share.sh"
 
 game=$(core_share "$build/brikolo")
 busy=$(core_share "$build/bench/brikolo_busy_polling")

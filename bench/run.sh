@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Brikolo developers
 # SPDX-License-Identifier: MIT
-# Runs every benchmark against a release build and prints one table; the same
+# Runs every benchmark against a release build, and the Windows program's
+# under Wine where its build is given, and prints one table; the same
 # lines, tab-separated, go to BUILD/bench.tsv. Figures only: nothing passes
 # or fails on them.
 set -euo pipefail
-build=${1:?usage: run.sh BUILD_DIR}
+build=${1:?usage: run.sh BUILD_DIR [WINDOWS_BUILD_DIR]}
+windows=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 rows=$build/bench.tsv
 : >"$rows"
@@ -21,6 +23,9 @@ rows=$build/bench.tsv
 "$build/bench/window_bench" >>"$rows"
 "$build/bench/window_bench" 2x >>"$rows"
 "$build/bench/session_bench" "$build/brikolo" "$build/bench/empty_window" >>"$rows"
+if [[ -n $windows ]]; then
+  "$here/wine.sh" "$build" "$windows" 10 >>"$rows"
+fi
 
 awk -F'\t' 'BEGIN { printf "%-66s %12s %-11s %12s %8s  %s\n", "figure", "value", "unit", "baseline", "ratio", "goal" }
   { printf "%-66s %12s %-11s %12s %8s  %s\n", $1, $2, $3, $4, $5, $6 }' "$rows"

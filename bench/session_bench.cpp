@@ -6,7 +6,11 @@
 // and at 1.5x and 2x beside it), and the time from a close request to the process's
 // exit.
 //
+// A Windows program (PROGRAM.exe) and its empty window run under Wine, and
+// its figures are named so.
+//
 // Usage: session_bench PROGRAM EMPTY_WINDOW
+#include "program_under_test.h"
 #include "report.h"
 #include "x11_session.h"
 
@@ -21,6 +25,18 @@
 namespace {
 
 using TClockType = std::chrono::steady_clock;
+
+// What the figures' names end in: nothing, or which program they are of.
+std::string Of;
+
+void Print(const std::string& Figure, double Value, const std::string& Unit, double Baseline = -1,
+           const std::string& Goal = "") {
+  Report(Figure + Of, Value, Unit, Baseline, Goal);
+}
+
+TProgram Start(const std::string& Program, const TXServer& Server) {
+  return TProgram(Program, {"DISPLAY=" + Server.Name()}, LauncherFor(Program));
+}
 
 double MsSince(TClockType::time_point Start) {
   return std::chrono::duration<double, std::milli>(TClockType::now() - Start).count();
@@ -58,7 +74,7 @@ struct TStart {
 
 TStart StartAndClose(const TXServer& Server, const std::string& Program) {
   const auto Spawned = TClockType::now();
-  TProgram Process(Program, Server.Name());
+  TProgram Process = Start(Program, Server);
   TWindow Window(Server.Name());
   TStart Result{};
   if (!Window.Find("Brikolo", 20000, 1))
@@ -193,21 +209,21 @@ void ReportGivenUp(const std::string& Where, const TLatency& Keys) {
     Count += Times;
     Seen += (Seen.empty() ? "" : "; ") + std::to_string(Times) + " x " + What;
   }
-  Report("key presses given up" + Where + ", of " + std::to_string(Count + Keys.Latency.size()), Count, "",
+  Print("key presses given up" + Where + ", of " + std::to_string(Count + Keys.Latency.size()), Count, "",
          -1, Seen.empty() ? "none" : Seen);
 }
 
 // Returns the key latency at 1x, the baseline of the same figure at 2x.
 TLatency InPlay(const TXServer& Server, const std::string& Program) {
-  TProgram Process(Program, Server.Name());
+  TProgram Process = Start(Program, Server);
   TWindow Window(Server.Name());
   if (!Window.Find("Brikolo", 20000))
     CouldNotMeasure("the game in play: no window titled Brikolo");
   const TLatency Keys = KeyLatency(Window, 1);
   ReportGivenUp("", Keys);
-  Report("key press to moved piece on screen, median of " + std::to_string(Keys.Latency.size()),
+  Print("key press to moved piece on screen, median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Keys.Reading), "<= 5 ms (baseline: one read of the screen)");
-  Report("key press to moved piece on screen, 99th percentile", Percentile(Keys.Latency, 0.99), "ms", -1,
+  Print("key press to moved piece on screen, 99th percentile", Percentile(Keys.Latency, 0.99), "ms", -1,
          "<= 16 ms");
   const int ClientTop = Window.Height() - 416;
   auto Field = [&] {
@@ -231,7 +247,7 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
   }
   if (Intervals.size() > 1)
     Intervals.erase(Intervals.begin()); // the first started at an unknown time
-  Report("drop interval on screen, median of " + std::to_string(Intervals.size()), Median(Intervals), "ms",
+  Print("drop interval on screen, median of " + std::to_string(Intervals.size()), Median(Intervals), "ms",
          401, "401 ms due");
   return Keys;
 }
@@ -240,16 +256,16 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
 // window is drawn at 1.5x or 2x, beside the figures at 1x.
 void InPlayAt(int Dpi, const char* Label, const std::string& Program, const TLatency& Single) {
   const TXServer Dense(Dpi, "1280x1024");
-  TProgram Process(Program, Dense.Name());
+  TProgram Process = Start(Program, Dense);
   TWindow Window(Dense.Name());
   const std::string At = std::string(" at ") + Label;
   if (!Window.Find("Brikolo", 20000))
     CouldNotMeasure("the game" + At + ": no window titled Brikolo");
   const TLatency Keys = KeyLatency(Window, Dpi / 96.0);
   ReportGivenUp(At, Keys);
-  Report("key press to moved piece on screen" + At + ", median of " + std::to_string(Keys.Latency.size()),
+  Print("key press to moved piece on screen" + At + ", median of " + std::to_string(Keys.Latency.size()),
          Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");
-  Report("key press to moved piece on screen" + At + ", 99th percentile", Percentile(Keys.Latency, 0.99),
+  Print("key press to moved piece on screen" + At + ", 99th percentile", Percentile(Keys.Latency, 0.99),
          "ms", Percentile(Single.Latency, 0.99), "beside 1x");
 }
 
@@ -260,6 +276,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: session_bench PROGRAM EMPTY_WINDOW\n");
     return 2;
   }
+  if (std::string_view(argv[1]).ends_with(".exe"))
+    Of = ", Windows program under Wine";
   TXServer Server;
   std::vector<double> GameStart, EmptyStart, GameMemory, EmptyMemory, CloseToExit;
   for (int Run = 0; Run < 7; ++Run) {
@@ -271,11 +289,11 @@ int main(int argc, char** argv) {
     EmptyMemory.push_back(static_cast<double>(Empty.PeakKiB));
     CloseToExit.push_back(Game.CloseToExitMs);
   }
-  Report("start to viewable window, median of 7", Median(GameStart), "ms", Median(EmptyStart),
+  Print("start to viewable window, median of 7", Median(GameStart), "ms", Median(EmptyStart),
          "<= 1.05x empty window");
-  Report("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
+  Print("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
          "<= 1.10x empty window");
-  Report("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
+  Print("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
   const TLatency Single = InPlay(Server, argv[1]);
   InPlayAt(144, "1.5x", argv[1], Single);
   InPlayAt(192, "2x", argv[1], Single);

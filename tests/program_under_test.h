@@ -23,11 +23,17 @@ inline bool WindowsProgramUnderTest() {
   return Named != nullptr && std::string_view(Named).ends_with(".exe");
 }
 
-// What starts the program under test, before its path: nothing, or Wine.
-inline std::vector<std::string> ProgramLauncher() {
-  if (!WindowsProgramUnderTest())
+// What starts the program at Path, before its path: nothing, or, for a
+// Windows program, Wine.
+inline std::vector<std::string> LauncherFor(std::string_view Path) {
+  if (!Path.ends_with(".exe"))
     return {};
   return {(std::filesystem::path(__FILE__).parent_path() / "wine" / "run").string()};
+}
+
+inline std::vector<std::string> ProgramLauncher() {
+  const char* Named = NamedProgramUnderTest();
+  return LauncherFor(Named != nullptr ? Named : "");
 }
 
 #ifdef BRIKOLO_PROGRAM
