@@ -64,19 +64,23 @@ close-storm: build
 # Static checks over our own sources: the checks chosen in .clang-tidy, and
 # cppcheck's findings of faults (its style advice is left to review, and so is
 # the note of newer versions that they limit their analysis of branches).
-# The Windows backend is not in the Linux build's compilation database, which
-# clang-tidy reads; cppcheck needs none.
-OWN_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp')
+# One program links one backend of the window layer: each is checked with the
+# rest of the program apart from the other, whose classes of the same names
+# it never meets. The Windows backend is not in the Linux build's compilation
+# database, which clang-tidy reads; cppcheck needs none.
 LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32')
+WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt')
 tidy: build
 	$(DEPS) tidy
 	@clang-tidy -p $(BUILD) --quiet $(LINUX_SOURCES) 2>&1 | { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
 	  exit $${PIPESTATUS[0]}
 
+CPPCHECK = cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
+	  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches -I src
 cppcheck:
 	$(DEPS) cppcheck
-	cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
-	  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches -I src $(OWN_SOURCES)
+	$(CPPCHECK) $(LINUX_SOURCES)
+	$(CPPCHECK) $(WINDOWS_SOURCES)
 
 # A ten-second real game under Valgrind's memcheck.
 valgrind: build

@@ -209,8 +209,8 @@ void ReportGivenUp(const std::string& Where, const TLatency& Keys) {
     Count += Times;
     Seen += (Seen.empty() ? "" : "; ") + std::to_string(Times) + " x " + What;
   }
-  Print("key presses given up" + Where + ", of " + std::to_string(Count + Keys.Latency.size()), Count, "",
-         -1, Seen.empty() ? "none" : Seen);
+  Print("key presses given up" + Where + ", of " + std::to_string(Count + Keys.Latency.size()), Count, "", -1,
+        Seen.empty() ? "none" : Seen);
 }
 
 // Returns the key latency at 1x, the baseline of the same figure at 2x.
@@ -222,9 +222,9 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
   const TLatency Keys = KeyLatency(Window, 1);
   ReportGivenUp("", Keys);
   Print("key press to moved piece on screen, median of " + std::to_string(Keys.Latency.size()),
-         Median(Keys.Latency), "ms", Median(Keys.Reading), "<= 5 ms (baseline: one read of the screen)");
+        Median(Keys.Latency), "ms", Median(Keys.Reading), "<= 5 ms (baseline: one read of the screen)");
   Print("key press to moved piece on screen, 99th percentile", Percentile(Keys.Latency, 0.99), "ms", -1,
-         "<= 16 ms");
+        "<= 16 ms");
   const int ClientTop = Window.Height() - 416;
   auto Field = [&] {
     return Cells(Window.Capture(FieldLeft, ClientTop + FieldTop, FieldWidth, FieldHeight));
@@ -248,7 +248,7 @@ TLatency InPlay(const TXServer& Server, const std::string& Program) {
   if (Intervals.size() > 1)
     Intervals.erase(Intervals.begin()); // the first started at an unknown time
   Print("drop interval on screen, median of " + std::to_string(Intervals.size()), Median(Intervals), "ms",
-         401, "401 ms due");
+        401, "401 ms due");
   return Keys;
 }
 
@@ -264,9 +264,9 @@ void InPlayAt(int Dpi, const char* Label, const std::string& Program, const TLat
   const TLatency Keys = KeyLatency(Window, Dpi / 96.0);
   ReportGivenUp(At, Keys);
   Print("key press to moved piece on screen" + At + ", median of " + std::to_string(Keys.Latency.size()),
-         Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");
-  Print("key press to moved piece on screen" + At + ", 99th percentile", Percentile(Keys.Latency, 0.99),
-         "ms", Percentile(Single.Latency, 0.99), "beside 1x");
+        Median(Keys.Latency), "ms", Median(Single.Latency), "beside 1x");
+  Print("key press to moved piece on screen" + At + ", 99th percentile", Percentile(Keys.Latency, 0.99), "ms",
+        Percentile(Single.Latency, 0.99), "beside 1x");
 }
 
 } // namespace
@@ -290,9 +290,9 @@ int main(int argc, char** argv) {
     CloseToExit.push_back(Game.CloseToExitMs);
   }
   Print("start to viewable window, median of 7", Median(GameStart), "ms", Median(EmptyStart),
-         "<= 1.05x empty window");
+        "<= 1.05x empty window");
   Print("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
-         "<= 1.10x empty window");
+        "<= 1.10x empty window");
   Print("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");
   const TLatency Single = InPlay(Server, argv[1]);
   InPlayAt(144, "1.5x", argv[1], Single);
