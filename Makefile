@@ -222,16 +222,19 @@ windows:
 # The Windows program's tests under Wine, in a prefix made once for this run:
 # the rules' and the layer's own tests, cross-built, through CTest; the
 # real-window tests of the Linux program against brikolo.exe, bare and under
-# metacity; and the installer's install, upgrade and removal.
+# metacity, and a game played until rows are cleared, whose picture is left
+# in build-windows/screenshot.png; and the installer's install, upgrade and
+# removal.
 WINE_PREFIX := $(abspath $(WINDOWS))/wine
 WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*
 windows-test: windows
 	$(DEPS) build test windows
-	@$(CMAKE) --build --preset default --target e2e_tests
+	@$(CMAKE) --build --preset default --target e2e_tests screenshot
 	tests/wine/make-prefix $(WINE_PREFIX)
 	ctest --preset windows
-	BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX) \
-	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)'
+	export BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX); \
+	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)' && \
+	  $(BUILD)/tests/screenshot $$BRIKOLO_PROGRAM_UNDER_TEST $(WINDOWS)/screenshot.png
 	WINEPREFIX=$(WINE_PREFIX) tests/wine/installer-test $(WINDOWS)
 
 # Figures, never pass or fail: the machines are shared and noisy.

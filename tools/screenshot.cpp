@@ -7,8 +7,12 @@
 // rules on the field read back from the screen, and the keys that take it
 // there are sent.
 //
+// A Windows program (PROGRAM.exe, named by BRIKOLO_PROGRAM_UNDER_TEST as well)
+// runs under Wine.
+//
 // Usage: screenshot PROGRAM OUTPUT.png
 #include "game_support.h"
+#include "program_under_test.h"
 #include "screen.h"
 #include "x11_session.h"
 
@@ -152,7 +156,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   TXServer Server;
-  TProgram Program(argv[1], Server.Name());
+  TProgram Program(argv[1], {"DISPLAY=" + Server.Name()}, LauncherFor(argv[1]));
   TWindow Window(Server.Name());
   if (!Window.Find("Brikolo", Patience)) {
     std::fprintf(stderr, "screenshot: the window did not show\n");
