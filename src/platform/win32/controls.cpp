@@ -22,6 +22,9 @@ const TFont& FontOfLabel(const TControl& Label) {
 
 // The size of the label's text in logical pixels, whole ones that hold it.
 TSize TextSize(const TControl& Label) {
+  std::optional<TSize>& Measured = Label.Native().TextSize;
+  if (Measured)
+    return *Measured;
   TForm::TImpl& Form = FormOf(Label);
   const std::wstring& Text = Label.Native().Text;
   RECT Area{0, 0, 0, 0};
@@ -32,8 +35,9 @@ TSize TextSize(const TControl& Label) {
     SelectObject(Screen, Before);
     ReleaseDC(nullptr, Screen);
   }
-  return TSize{static_cast<std::int32_t>(std::ceil(Area.right / Form.Factor - 1e-6)),
-               static_cast<std::int32_t>(std::ceil(Area.bottom / Form.Factor - 1e-6))};
+  Measured = TSize{static_cast<std::int32_t>(std::ceil(Area.right / Form.Factor - 1e-6)),
+                   static_cast<std::int32_t>(std::ceil(Area.bottom / Form.Factor - 1e-6))};
+  return *Measured;
 }
 
 } // namespace
@@ -138,9 +142,12 @@ void TLabel::SetFont(const TFont& Font) {
   FitText();
 }
 
-// The label's area follows its text whenever it is painted or asked for; what
-// is left is to repaint it.
-void TLabel::FitText() { InvalidateLogical(FormOf(*this), BoundsOf(*this)); }
+// The label's area follows its text: measured again when next asked for, and
+// repainted.
+void TLabel::FitText() {
+  Native().TextSize.reset();
+  InvalidateLogical(FormOf(*this), BoundsOf(*this));
+}
 
 TShape::TShape(TForm& Owner, TColor PenColor) : PenColor(PenColor) {
   Adopt(Owner, *this, TControlKind::Shape);

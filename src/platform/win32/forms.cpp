@@ -82,10 +82,14 @@ void Paint(TForm& Owner) {
   EndPaint(Form.Window, &Paint);
 }
 
+// The fonts, and the sizes of the texts drawn in them, are the present
+// factor's.
 void DropFonts(TForm::TImpl& Form) {
   for (const TFontHandle& Made : Form.Fonts)
     DeleteObject(Made.Handle);
   Form.Fonts.clear();
+  for (TControl* Control : Form.Controls)
+    Control->Native().TextSize.reset();
 }
 
 // The monitor changed its scale, or the window moved to a monitor of another:

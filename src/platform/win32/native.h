@@ -46,6 +46,9 @@ struct TControl::TImpl {
   std::optional<TFont> Font;
   std::optional<TColor> Background;
   bool AutoSize = false;
+  // The size of the text at the present factor, once measured: every paint
+  // asks for it.
+  std::optional<TSize> TextSize;
 };
 
 struct TMainMenu::TImpl {
