@@ -18,14 +18,17 @@ source "$here/core_share.sh"
 export WINEPREFIX=$windows/wine-bench
 "$here/../tests/wine/make-prefix" "$WINEPREFIX" >/dev/null
 run=$here/../tests/wine/run
+# Wine's server stays up between the programs shown on one X server, as it
+# does on a desktop where Wine programs run: its start is not the program's.
+export BRIKOLO_WINE_ONE_DESKTOP=1
 
 "$build/bench/session_bench" "$windows/brikolo.exe" "$windows/empty_window.exe"
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; stop_private_x; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 start_private_x "$work" -screen 0 1280x1024x24
-# Wine's server stays up between the programs, as it does on a desktop where
-# Wine programs run: its start is not the program's.
+# A new X server, whatever its number: Wine's server starts again for it.
+rm -f "$WINEPREFIX/brikolo-desktop"
 startup=3
 wineserver_share() { # over the same seconds as core_share
   local pid
