@@ -53,12 +53,22 @@ int TApplication::Run() {
       break;
     }
     Deliver(Message);
+    // The paint, as in ProcessMessages: after a game has ended, keys go on
+    // arriving, and the window must still show "Spielende".
+    if (Main)
+      UpdateWindow(Main->Native().Window);
   }
   Shutdown();
   return Impl->ExitCode;
 }
 
+// The messages waiting when it is called, not those that go on arriving while
+// they are handled: input that comes faster than it is handled would
+// otherwise hold the game loop in its pump, and its pieces would never land.
+// Then the window's paint, which the system makes only once no other message
+// waits: under a stream of keys the window would show none of their moves.
 void TApplication::ProcessMessages() {
+  const DWORD Called = GetTickCount();
   MSG Message;
   while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
     // The end of the application, met while a game loop pumps: the loop
@@ -69,7 +79,11 @@ void TApplication::ProcessMessages() {
       return;
     }
     Deliver(Message);
+    if (static_cast<LONG>(Message.time - Called) > 0)
+      break;
   }
+  if (Main)
+    UpdateWindow(Main->Native().Window);
 }
 
 void TApplication::WaitMessage(std::uint32_t TimeoutMs) { Clock().WaitMessage(TimeoutMs); }
