@@ -240,7 +240,7 @@ void Storms() {
   Instant.Action = [&] {
     if (Keys < KeyGoal) {
       QKeyEvent Press(QEvent::KeyPress, KeyTable[Keys % 6], Qt::NoModifier);
-      QApplication::sendEvent(Board, &Press);
+      QApplication::sendEvent(&NativeWindow(*Board), &Press);
       ++Keys;
       if (Keys % 10 == 0 && Restarts < RestartGoal) {
         Board->M2C(Board);
