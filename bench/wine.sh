@@ -32,13 +32,16 @@ rm -f "$WINEPREFIX/brikolo-desktop"
 startup=3
 wineserver_share() { # over the same seconds as core_share
   local pid
-  pid=$(pgrep -n -x wineserver)
+  pid=$(pgrep -n wineserver)
   local before after
   before=$(cpu_ticks "$pid")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
   awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
+# The first program in a prefix also fills Wine's caches (fonts among them):
+# that work is neither program's.
+seconds=2 core_share "$run" "$windows/empty_window.exe" >/dev/null
 game=$(core_share "$run" "$windows/brikolo.exe")
 empty=$(core_share "$run" "$windows/empty_window.exe")
 "$run" "$windows/brikolo.exe" &
