@@ -9,18 +9,13 @@ add_link_options(-static)
 # A release carries no symbols.
 add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
 
-add_library(brikolo_platform STATIC
-  $<TARGET_OBJECTS:brikolo_layer>
+target_sources(brikolo_platform PRIVATE
   src/platform/win32/application.cpp
   src/platform/win32/clock.cpp
   src/platform/win32/controls.cpp
   src/platform/win32/forms.cpp
   src/platform/win32/graphics.cpp)
-target_include_directories(brikolo_platform PUBLIC src)
 target_link_libraries(brikolo_platform PRIVATE user32 gdi32)
-
-add_library(brikolo_board STATIC src/ubrikolo.cpp)
-target_link_libraries(brikolo_board PUBLIC brikolo_game brikolo_platform)
 
 # The icon is drawn by the project's own generator, a program of the build
 # machine: the Linux build's.

@@ -127,8 +127,9 @@ private:
   // of logical pixels high.
   double FindClientStart() const {
     const int Guess = static_cast<int>(std::lround(P.Height / Factor)) - ClientHeight;
+    const double ByHeight = ClientStartsOnADeviceRow() ? P.Height - DeviceOf(ClientHeight) : Guess * Factor;
     if (P.Width <= DeviceOf(100))
-      return ClientStartsOnADeviceRow() ? P.Height - DeviceOf(ClientHeight) : Guess * Factor;
+      return ByHeight;
     for (int Y = 0; Y < P.Height; ++Y)
       if (P.At(DeviceOf(100), Y) == 0x0000FF) {
         if (ClientStartsOnADeviceRow())
@@ -138,7 +139,7 @@ private:
             return Menu * Factor;
         break;
       }
-    return ClientStartsOnADeviceRow() ? P.Height - DeviceOf(ClientHeight) : Guess * Factor;
+    return ByHeight;
   }
 
   TPixels P;

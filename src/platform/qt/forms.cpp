@@ -101,10 +101,7 @@ bool InvalidateRect(TForm* Window, const TRect* Rect, bool /*Erase*/) {
   return true;
 }
 
-TForm::TForm() : Impl(std::make_unique<TImpl>()) {
-  Impl->Window = std::make_unique<TQtForm>(*this);
-  Impl->Client = Impl->Window->centralWidget();
-}
+TForm::TForm() : Impl(std::make_unique<TImpl>()) { Impl->Window = std::make_unique<TQtForm>(*this); }
 
 TForm::~TForm() = default;
 

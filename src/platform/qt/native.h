@@ -39,9 +39,9 @@ struct TMenuItem::TImpl {
   QAction* Action = nullptr;
 };
 
+// The client area is the window's central widget.
 struct TForm::TImpl {
   std::unique_ptr<QMainWindow> Window;
-  QWidget* Client = nullptr;
 };
 
 struct TApplication::TImpl {
@@ -53,7 +53,7 @@ struct TNativePainter {
 };
 
 inline QMainWindow& NativeWindow(const TForm& Form) { return *Form.Native().Window; }
-inline QWidget& NativeClient(const TForm& Form) { return *Form.Native().Client; }
+inline QWidget& NativeClient(const TForm& Form) { return *Form.Native().Window->centralWidget(); }
 inline QWidget& NativeWidget(const TControl& Control) { return *Control.Native().Widget; }
 inline QLabel& NativeLabel(const TLabel& Label) { return static_cast<QLabel&>(NativeWidget(Label)); }
 inline QMenuBar& NativeMenu(const TMainMenu& Menu) { return *Menu.Native().Bar; }

@@ -126,7 +126,7 @@ void TLabel::SetCaption(std::string_view Text) {
 
 void TLabel::SetColor(TColor Color) {
   Native().Background = Color;
-  FitText();
+  InvalidateLogical(FormOf(*this), BoundsOf(*this));
 }
 
 void TLabel::SetAutoSize(bool Value) {

@@ -168,8 +168,6 @@ LRESULT CALLBACK FormProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
 
 } // namespace
 
-const wchar_t* FormClassName() { return L"BrikoloForm"; }
-
 void RegisterFormClass() {
   WNDCLASSEXW Class{};
   Class.cbSize = sizeof Class;
@@ -177,7 +175,7 @@ void RegisterFormClass() {
   Class.hInstance = GetModuleHandleW(nullptr);
   Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));
-  Class.lpszClassName = FormClassName();
+  Class.lpszClassName = FormClassName;
   RegisterClassExW(&Class);
 }
 
@@ -199,8 +197,7 @@ bool InvalidateRect(TForm* Window, const TRect* Rect, bool Erase) {
 }
 
 TForm::TForm() : Impl(std::make_unique<TImpl>()) {
-  RegisterFormClass();
-  Impl->Window = CreateWindowExW(0, FormClassName(), L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+  Impl->Window = CreateWindowExW(0, FormClassName, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
   Impl->Factor = FactorOfWindow(Impl->Window);
   if (const std::optional<double> Fitting = Application.Native().Factor)

@@ -100,8 +100,8 @@ struct TApplication::TImpl {
 // UTF-8, as the program's texts are written, to the Windows API's UTF-16.
 std::wstring Widened(std::string_view Text);
 
-// The window class every form is made of.
-const wchar_t* FormClassName();
+// The window class every form is made of; registered once, before any form.
+inline constexpr const wchar_t* FormClassName = L"BrikoloForm";
 void RegisterFormClass();
 inline constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
