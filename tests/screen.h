@@ -165,6 +165,14 @@ inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, double Factor =
 
 // Drops piece after piece until "Spielende" shows, at most TimeoutMs; whether
 // it did. A window that goes meanwhile ends the game unseen.
+//
+// The Downs come as from a key held down at a keyboard's fastest repeat, not
+// as fast as the X server takes them. A stream without a pause is no input a
+// player can give, and it holds a program whose toolkit turns every waiting
+// X event into a message before it hands one on: Wine's X driver does, and
+// the game under it waited for its next message as long as the stream went on.
+inline constexpr int KeyRepeatMs = 5;
+
 inline bool PlayUntilGameOver(TWindow& Window, double Factor = 1, int TimeoutMs = 4 * Patience) {
   bool Over = false, Gone = false;
   WaitUntil(
@@ -173,8 +181,10 @@ inline bool PlayUntilGameOver(TWindow& Window, double Factor = 1, int TimeoutMs 
         const TScreen Screen(Window.Capture(), Factor);
         Gone = !Screen.Valid();
         Over = Screen.HasText(NoticeLabel);
-        for (int i = 0; i < 20 && !Over && !Gone; ++i)
+        for (int i = 0; i < 20 && !Over && !Gone; ++i) {
           Window.Key("Down");
+          SleepMs(KeyRepeatMs);
+        }
         return Over || Gone;
       },
       0);
