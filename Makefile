@@ -220,11 +220,11 @@ windows:
 	@$(CMAKE) --build --preset windows
 
 # The Windows program's tests under Wine, in a prefix made once for this run:
-# the rules' and the layer's own tests, cross-built, through CTest; the
-# real-window tests of the Linux program against brikolo.exe, bare and under
-# metacity, and a game played until rows are cleared, whose picture is left
-# in build-windows/screenshot.png; and the installer's install, upgrade and
-# removal.
+# the rules' and the layer's own tests and the game's window in-process,
+# cross-built, through CTest; the real-window tests of the Linux program
+# against brikolo.exe, bare and under metacity, and a game played until rows
+# are cleared, whose picture is left in build-windows/screenshot.png; and the
+# installer's install, upgrade and removal.
 WINE_PREFIX := $(abspath $(WINDOWS))/wine
 WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*
 windows-test: windows
