@@ -156,9 +156,10 @@ reproducible: package
 
 # The source package built as Debian builds it, in fresh minimal roots of
 # Debian 12 and 13 that hold only its declared build dependencies, as an
-# unprivileged user; that release's lintian on the .changes (source and
-# binary), any tag failing; and autopkgtest on the built package in another
-# fresh root of the same release. Needs root.
+# unprivileged user, with its build-time tests unless the release is this
+# machine's own and DEB_BUILD_OPTIONS holds nocheck; that release's lintian on
+# the .changes (source and binary), any tag failing; and autopkgtest on the
+# built package in another fresh root of the same release. Needs root.
 DEBIAN_RELEASES := bookworm trixie
 debian-builds: source
 	$(DEPS) debian-release
