@@ -13,6 +13,7 @@
 #include "x11_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -166,27 +167,31 @@ inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, double Factor =
 // Drops piece after piece until "Spielende" shows, at most TimeoutMs; whether
 // it did. A window that goes meanwhile ends the game unseen.
 //
-// The Downs come as from a key held down at a keyboard's fastest repeat, not
-// as fast as the X server takes them. A stream without a pause is no input a
-// player can give, and it holds a program whose toolkit turns every waiting
-// X event into a message before it hands one on: Wine's X driver does, and
-// the game under it waited for its next message as long as the stream went on.
-inline constexpr int KeyRepeatMs = 5;
-
+// Twenty Downs at a time, and the next twenty once the window has shown some
+// of them taken, or after a quarter of a second: a player who watches the
+// piece fall. Not a stream without a pause, which no keyboard gives, and
+// which holds a program whose toolkit turns every waiting X event into a
+// message before it hands one on: Wine's X driver does, and the game under it
+// waited for its next message as long as the stream went on.
 inline bool PlayUntilGameOver(TWindow& Window, double Factor = 1, int TimeoutMs = 4 * Patience) {
+  constexpr auto UnseenPatience = std::chrono::milliseconds(250);
   bool Over = false, Gone = false;
-  WaitUntil(
-      TimeoutMs,
-      [&] {
-        const TScreen Screen(Window.Capture(), Factor);
-        Gone = !Screen.Valid();
-        Over = Screen.HasText(NoticeLabel);
-        for (int i = 0; i < 20 && !Over && !Gone; ++i) {
-          Window.Key("Down");
-          SleepMs(KeyRepeatMs);
-        }
-        return Over || Gone;
-      },
-      0);
+  std::vector<std::uint32_t> SentOn; // the picture the last Downs were sent on
+  auto SentAt = std::chrono::steady_clock::now();
+  WaitUntil(TimeoutMs, [&] {
+    TPixels Pixels = Window.Capture();
+    const TScreen Screen(Pixels, Factor);
+    Gone = !Screen.Valid();
+    Over = Screen.HasText(NoticeLabel);
+    if (Over || Gone)
+      return true;
+    if (Pixels.Rgb == SentOn && std::chrono::steady_clock::now() - SentAt < UnseenPatience)
+      return false;
+    for (int i = 0; i < 20; ++i)
+      Window.Key("Down");
+    SentOn = std::move(Pixels.Rgb);
+    SentAt = std::chrono::steady_clock::now();
+    return false;
+  });
   return Over;
 }
