@@ -67,13 +67,15 @@ close-storm: build
 # One program links one backend of the window layer: each is checked with the
 # rest of the program apart from the other, whose classes of the same names
 # it never meets. The Windows backend is not in the Linux build's compilation
-# database, which clang-tidy reads; cppcheck needs none.
+# database, which clang-tidy reads; cppcheck needs none. clang-tidy checks a
+# file at a time, as many at once as the machine has cores.
 LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32')
 WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt')
 tidy: build
 	$(DEPS) tidy
-	@clang-tidy -p $(BUILD) --quiet $(LINUX_SOURCES) 2>&1 | { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
-	  exit $${PIPESTATUS[0]}
+	@printf '%s\n' $(LINUX_SOURCES) | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet 2>&1 | \
+	  { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
+	  exit $${PIPESTATUS[1]}
 
 CPPCHECK = cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
 	  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches -I src
@@ -182,14 +184,21 @@ reuse:
 
 # Install, remove and purge in a fresh minimal Debian 12 chroot: nothing may
 # be left behind. piuparts needs root. The chroot comes from the Debian archive
-# that this machine's apt uses, unless PIUPARTS_MIRROR names another.
+# that this machine's apt uses, unless PIUPARTS_MIRROR names another. The
+# minimal system piuparts sets up is kept, as the roots of the Debian builds
+# are (in BRIKOLO_CHROOT_CACHE, default /var/cache/brikolo-ci): a later run
+# unpacks it and brings it up to date with apt instead of making it again.
 AS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
+PIUPARTS_BASE := $(or $(BRIKOLO_CHROOT_CACHE),/var/cache/brikolo-ci)/piuparts-bookworm-$(shell dpkg --print-architecture).tar.gz
 piuparts: package
 	$(DEPS) package-checks
 	@mirror=$(or $(PIUPARTS_MIRROR),$$(.ci/apt-mirror)) && \
-	  $(AS_ROOT) piuparts --distribution=bookworm --mirror="$$mirror" --no-upgrade-test \
-	  --log-file=$(BUILD)-package/piuparts.log $(BUILD)-package/brikolo_*.deb >/dev/null || \
-	  { tail -n 40 $(BUILD)-package/piuparts.log; exit 1; }
+	  if [ -s $(PIUPARTS_BASE) ]; then base=--basetgz=$(PIUPARTS_BASE); \
+	  else $(AS_ROOT) mkdir -p $(dir $(PIUPARTS_BASE)) && base=--save=$(PIUPARTS_BASE).part; fi && \
+	  if ! $(AS_ROOT) piuparts --distribution=bookworm --mirror="$$mirror" --no-upgrade-test $$base \
+	    --log-file=$(BUILD)-package/piuparts.log $(BUILD)-package/brikolo_*.deb >/dev/null; then \
+	    tail -n 40 $(BUILD)-package/piuparts.log; exit 1; fi && \
+	  if [ -s $(PIUPARTS_BASE).part ]; then $(AS_ROOT) mv $(PIUPARTS_BASE).part $(PIUPARTS_BASE); fi
 	@grep -h "PASS: All tests" $(BUILD)-package/piuparts.log
 
 # The program on the compositors of the Wayland desktops: sway at whole and
