@@ -331,6 +331,25 @@ std::vector<TArea> WaitForTitleBarButtons(TNestedCompositor& Compositor, const T
   }
 }
 
+// What the compositor shows above the client area, its width and forty rows
+// up, two device pixels to a character: '#' where a pixel is as dark as a
+// button's mark, '+' darker than mid-grey, '.' lighter. For a failure's
+// message, where the title bar is not what the test expects.
+std::string AboveClientArea(const TPixels& Screen, const TArea& Client) {
+  std::ostringstream Out;
+  Out << "the screen " << Screen.Width << "x" << Screen.Height << ", the client area at " << Client.Left
+      << "," << Client.Top << "; above it:\n";
+  for (int y = std::max(0, Client.Top - 40); y < Client.Top; ++y) {
+    for (int x = Client.Left; x < Client.Left + Client.Width; x += 2) {
+      const std::uint32_t P = Screen.At(x, y);
+      const int Grey = static_cast<int>((P >> 16) + (P >> 8 & 0xFF) + (P & 0xFF)) / 3;
+      Out << (P == NoPixel ? ' ' : Grey < 0x50 ? '#' : Grey < 0x80 ? '+' : '.');
+    }
+    Out << "\n";
+  }
+  return Out.str();
+}
+
 void ClickMiddle(TNestedCompositor& Compositor, const TArea& A) {
   Compositor.Click(A.Left + A.Width / 2, A.Top + A.Height / 2);
 }
@@ -376,7 +395,8 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
   SizeKept("a double-click on the title bar");
   ASSERT_TRUE(Client.has_value()) << "the window has gone";
   std::vector<TArea> Buttons = WaitForTitleBarButtons(Compositor, *Client, MenuHeight);
-  ASSERT_FALSE(Buttons.empty()) << "no button at the right end of the title bar";
+  ASSERT_FALSE(Buttons.empty()) << "no button at the right end of the title bar: "
+                                << AboveClientArea(Compositor.Screenshot(), *Client);
   // Qt 6.4 keeps a fixed-size window at its size when the compositor
   // maximises it, against the protocol, and weston ends the program for that:
   // a fault of that Qt the program cannot mend.
