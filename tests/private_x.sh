@@ -13,11 +13,13 @@ start_private_x() {
   private_x_pid=$!
   for _ in $(seq 100); do
     [[ -s $work/display ]] && break
+    # A server that has ended will write no display.
+    kill -0 "$private_x_pid" 2>/dev/null || break
     sleep 0.1
   done
   if [[ ! -s $work/display ]]; then
     stop_private_x
-    echo "$(basename "$0"): Xvfb gave no display within 10 s; it said:" >&2
+    echo "$(basename "$0"): Xvfb gave no display; it said:" >&2
     cat "$work/xvfb.log" >&2
     exit 1
   fi

@@ -274,15 +274,15 @@ std::optional<TArea> WaitForClientArea(TNestedCompositor& Compositor) {
   return Found;
 }
 
+// Near black, as Qt's title bars draw their buttons' symbols, and nothing
+// else in the right part of the bar.
+bool MarkDark(std::uint32_t P) { return (P >> 16) < 0x50 && (P >> 8 & 0xFF) < 0x50 && (P & 0xFF) < 0x50; }
+
 // The buttons in the right part of the title bar above the menu bar, right
-// to left: runs of columns holding near-black marks. Qt's title bars draw
-// their buttons' symbols that dark, and nothing else there.
+// to left: runs of columns holding near-black marks.
 std::vector<TArea> TitleBarButtons(const TPixels& Screen, const TArea& Client, int MenuHeight) {
   const int Bottom = Client.Top - MenuHeight - 2, Top = Bottom - 22;
-  const auto Dark = [&](int x, int y) {
-    const std::uint32_t P = Screen.At(x, y);
-    return (P >> 16) < 0x50 && (P >> 8 & 0xFF) < 0x50 && (P & 0xFF) < 0x50;
-  };
+  const auto Dark = [&](int x, int y) { return MarkDark(Screen.At(x, y)); };
   std::vector<TArea> Buttons;
   int Gap = 99;
   for (int x = Client.Left + Client.Width - 1; x >= Client.Left + Client.Width - 100; --x) {
@@ -333,8 +333,8 @@ std::vector<TArea> WaitForTitleBarButtons(TNestedCompositor& Compositor, const T
 
 // What the compositor shows above the client area, its width and forty rows
 // up, two device pixels to a character: '#' where a pixel is as dark as a
-// button's mark, '+' darker than mid-grey, '.' lighter. For a failure's
-// message, where the title bar is not what the test expects.
+// button's mark, '+' where it is darker than mid-grey, '.' lighter. For a
+// failure's message, where the title bar is not what the test expects.
 std::string AboveClientArea(const TPixels& Screen, const TArea& Client) {
   std::ostringstream Out;
   Out << "the screen " << Screen.Width << "x" << Screen.Height << ", the client area at " << Client.Left
@@ -343,7 +343,7 @@ std::string AboveClientArea(const TPixels& Screen, const TArea& Client) {
     for (int x = Client.Left; x < Client.Left + Client.Width; x += 2) {
       const std::uint32_t P = Screen.At(x, y);
       const int Grey = static_cast<int>((P >> 16) + (P >> 8 & 0xFF) + (P & 0xFF)) / 3;
-      Out << (P == NoPixel ? ' ' : Grey < 0x50 ? '#' : Grey < 0x80 ? '+' : '.');
+      Out << (P == NoPixel ? ' ' : MarkDark(P) ? '#' : Grey < 0x80 ? '+' : '.');
     }
     Out << "\n";
   }
