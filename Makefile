@@ -12,7 +12,16 @@ export CTEST_PARALLEL_LEVEL := $(JOBS)
 
 .PHONY: run test deps ci-deps build windows windows-test debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
-run: build
+# Every make target names the package groups it uses. A build of the game
+# has its tests where what they need is installed: `make run` installs only
+# what the game needs, and builds only the game.
+DEPS := @bash scripts/deps
+TESTS_IF_INSTALLED = -DBUILD_TESTING=$$(bash scripts/deps --installed $(1) && echo ON || echo OFF)
+
+run:
+	$(DEPS) build run
+	@$(CMAKE) --preset default $(call TESTS_IF_INSTALLED,test) >/dev/null
+	@$(CMAKE) --build --preset default --target brikolo
 	$(BUILD)/brikolo
 
 test: build
@@ -20,14 +29,12 @@ test: build
 
 deps:
 	@bash scripts/deps
-# Every further make target names the package groups it uses.
-DEPS := @bash scripts/deps
 
 ci-deps:
 	@bash scripts/deps --ci
 
 build: deps
-	@$(CMAKE) --preset default >/dev/null
+	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default
 
 format-check:
@@ -219,15 +226,17 @@ debian13: package
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
 
 # The Windows program, cross-built by MinGW-w64: build-windows/brikolo.exe
-# and its installer, build-windows/brikolo-VERSION.msi. The icon is drawn by
-# the project's generator, a program of this machine: the Linux build's.
+# and its installer, build-windows/brikolo-VERSION.msi, with the tests
+# cross-built where what runs them is installed. The icon is drawn by the
+# project's generator, a program of this machine: the Linux build's.
 WINDOWS := $(BUILD)-windows
 windows:
 	$(DEPS) build windows
-	@$(CMAKE) --preset default >/dev/null
+	@$(CMAKE) --preset default $(call TESTS_IF_INSTALLED,test) >/dev/null
 	@$(CMAKE) --build --preset default --target make_icon
-	@$(CMAKE) --preset windows >/dev/null
+	@$(CMAKE) --preset windows $(call TESTS_IF_INSTALLED,windows-test) >/dev/null
 	@$(CMAKE) --build --preset windows
+	@echo "make windows: $(WINDOWS)/brikolo.exe and $$(ls $(WINDOWS)/brikolo-*.msi)"
 
 # The Windows program's tests under Wine, in a prefix made once for this run:
 # the rules' and the layer's own tests and the game's window in-process,
@@ -237,8 +246,9 @@ windows:
 # installer's install, upgrade and removal.
 WINE_PREFIX := $(abspath $(WINDOWS))/wine
 WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*
-windows-test: windows
-	$(DEPS) build test windows
+windows-test:
+	$(DEPS) build test windows windows-test
+	@$(MAKE) --no-print-directory windows
 	@$(CMAKE) --build --preset default --target e2e_tests screenshot
 	tests/wine/make-prefix $(WINE_PREFIX)
 	ctest --preset windows
@@ -249,8 +259,9 @@ windows-test: windows
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.
-bench: windows
-	$(DEPS) build test bench windows
+bench:
+	$(DEPS) build test bench windows windows-test
+	@$(MAKE) --no-print-directory windows
 	$(CMAKE) --workflow --preset bench
 	$(CMAKE) --build --preset windows --target empty_window
 	bench/run.sh $(BUILD)-bench $(WINDOWS)
@@ -259,6 +270,7 @@ bench: windows
 screenshot: build
 	$(CMAKE) --build $(BUILD) --target screenshot
 	$(BUILD)/tests/screenshot $(BUILD)/brikolo docs/screenshot.png
+	@echo "make screenshot: docs/screenshot.png"
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-*
