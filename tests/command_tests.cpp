@@ -123,6 +123,22 @@ TEST_F(CommandTest, RestartEmptiesTheFieldAndZeroesTheCountersAtOnce) {
   EXPECT_EQ(Board->PieceRepaints[0].Row, -3) << "from row -4";
 }
 
+// The menu bar takes its access keys once it is laid out, as shown.
+TEST_F(CommandTest, AltNStartsANewGame) {
+  Clock.At(0, [&] {
+    Window()->show();
+    Board->Board(19, 0) = 5;
+    Board->L9->SetCaption("120");
+  });
+  Clock.At(1000, [&] {
+    QTest::keyClick(Window(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(CountBlocks(), 0);
+    EXPECT_EQ(Board->L9->Caption(), "0");
+  });
+  Clock.At(2000, [] { StopRequested = true; });
+  RunGame();
+}
+
 // Keys already waiting when "Neustart" is clicked reach the window before the
 // start message: they must not move the old game's piece into the new field.
 TEST_F(CommandTest, KeysQueuedBehindARestartDoNothing) {
@@ -197,16 +213,20 @@ TEST_P(CloseAfterGameOverTest, ClosesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closes, CloseAfterGameOverTest,
-    testing::Values(TCloseCase{"MenuEnde", [](TObservedBoard& B) { NativeAction(*B.M1).trigger(); }},
-                    TCloseCase{"Escape",
-                               [](TObservedBoard& B) { QTest::keyClick(&NativeWindow(B), Qt::Key_Escape); }},
-                    TCloseCase{"WindowManager", [](TObservedBoard& B) { NativeWindow(B).close(); }}),
+    testing::Values(
+        TCloseCase{"MenuEnde", [](TObservedBoard& B) { NativeAction(*B.M1).trigger(); }},
+        TCloseCase{"Escape", [](TObservedBoard& B) { QTest::keyClick(&NativeWindow(B), Qt::Key_Escape); }},
+        TCloseCase{"AltE",
+                   [](TObservedBoard& B) { QTest::keyClick(&NativeWindow(B), Qt::Key_E, Qt::AltModifier); }},
+        TCloseCase{"WindowManager", [](TObservedBoard& B) { NativeWindow(B).close(); }}),
     [](const testing::TestParamInfo<TCloseCase>& Info) { return std::string(Info.param.Name); });
 
+// The captions' first letters are their access keys, underlined where the
+// desktop shows them.
 TEST_F(CommandTest, EscapeIsTheShortcutOfEnde) {
   EXPECT_EQ(NativeAction(*Board->M1).shortcut(), QKeySequence(Qt::Key_Escape));
-  EXPECT_EQ(NativeAction(*Board->M1).text(), "Ende");
-  EXPECT_EQ(NativeAction(*Board->M2).text(), "Neustart");
+  EXPECT_EQ(NativeAction(*Board->M1).text(), "&Ende");
+  EXPECT_EQ(NativeAction(*Board->M2).text(), "&Neustart");
   EXPECT_TRUE(NativeAction(*Board->M2).shortcut().isEmpty());
   EXPECT_EQ(NativeMenu(*Board->MM1).actions(),
             (QList<QAction*>{&NativeAction(*Board->M1), &NativeAction(*Board->M2)}));

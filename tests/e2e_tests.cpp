@@ -273,6 +273,25 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ExpectExit("\"Ende\"");
 }
 
+// The menu's access keys, as a player reaches the menu bar from the
+// keyboard: Alt+N for "Neustart" in a running game, Alt+E for "Ende".
+TEST_F(EndToEndTest, AltNRestartsARunningGameAndAltEEndsIt) {
+  Start();
+  const std::vector<std::uint32_t> Zero = Capture().Picture(ScoreLabel);
+  for (int i = 0; i < 30; ++i)
+    Window.Key("Down");
+  WaitFor([](const TScreen& S) { return !S.Occupied().empty() && MaxRow(S.Occupied()) == RowCount - 1; },
+          "a piece at the bottom");
+  Window.Key("n", "Alt_L");
+  WaitFor(
+      [&](const TScreen& S) {
+        return EnteringOnly(S.Occupied()) && S.Picture(ScoreLabel) == Zero && !S.HasText(NoticeLabel);
+      },
+      "an empty field after Alt+N");
+  Window.Key("e", "Alt_L");
+  ExpectExit("Alt+E");
+}
+
 // A window that goes while a test reads it fails the reading, not the test
 // run: its capture shows no cells and no text, and no game over is seen.
 TEST_F(EndToEndTest, AWindowThatHasGoneReadsAsNothing) {

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 // What every backend of the window layer draws and scales alike, on no
 // toolkit: the device-pixel grid, the bump edge on it, the scale factor asked
-// for, and the factor at which the window fits a screen.
+// for, the factor at which the window fits a screen, and the menu's access
+// keys.
+#include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/scaling.h"
 
@@ -54,6 +56,16 @@ TEST(DeviceGridTest, LinesAreTheFactorsWholePartWideAndNeighboursNeverCoverEachO
         ASSERT_EQ(Pixel.Left, std::lround(Origin + X * Factor)) << X << ", factor " << Factor;
       }
     }
+}
+
+// A factor computed from a density or a scale may arrive a hair below the
+// whole number it stands for: its lines are that number wide all the same.
+TEST(DeviceGridTest, AFactorAHairBelowAWholeOneDrawsItsLines) {
+  for (const double Whole : {1.0, 2.0, 3.0}) {
+    const TDeviceGrid Grid(Whole - 1e-9, Whole - 1e-9, 0, 0);
+    EXPECT_EQ(Grid.Line(), static_cast<int>(Whole)) << Whole;
+  }
+  EXPECT_EQ(TDeviceGrid(1.99, 1.99, 0, 0).Line(), 1) << "a factor well below 2";
 }
 
 TEST(DeviceGridTest, AtAWholeFactorEveryLogicalPixelIsASquareOfThatSide) {
@@ -177,10 +189,33 @@ TEST(FitTest, TheLargestQuarterStepThatFitsAndNeverLessThanOne) {
       {2, {800, 400}, Titled, 1.0},             // nothing fits: the title stays in reach
       {1, {800, 400}, Titled, std::nullopt},    // never larger than asked for
       {1.3, {1024, 560}, Bare, 1.25},           // a factor between the steps
+      {2, {746, 874}, Bare, std::nullopt},      // exactly the window's size: it fits
+      {2, {746, 911}, Titled, std::nullopt},    // and with its title bar
+      {2, {745, 874}, Bare, 1.75},              // a pixel too narrow
+      {2, {746, 873}, Bare, 1.75},              // a pixel too low
   };
   for (const TCase& C : Cases)
     EXPECT_EQ(FactorToFit(C.Factor, Window, C.Area, C.Frame), C.Want)
         << C.Factor << " on " << C.Area.Width << " x " << C.Area.Height << ", title " << C.Frame.Top;
+}
+
+// Each item takes the first letter or digit no item before it has, which
+// Alt then chooses; the caption's own '&' is text.
+TEST(AccessKeyTest, EachItemTakesItsFirstFreeLetter) {
+  struct TCase {
+    std::vector<const char*> Captions, Want;
+  } Cases[] = {
+      {{"Ende", "Neustart"}, {"&Ende", "&Neustart"}},
+      {{"Ende", "eins", "Eis"}, {"&Ende", "e&ins", "Ei&s"}},
+      {{"Über", "Ü"}, {"Ü&ber", "Ü"}},    // no key outside ASCII
+      {{"A & B", "-"}, {"&A && B", "-"}}, // no key: the caption as it is
+      {{"2 Spieler"}, {"&2 Spieler"}},
+  };
+  for (const TCase& C : Cases) {
+    std::string Taken;
+    for (std::size_t I = 0; I < C.Captions.size(); ++I)
+      EXPECT_EQ(MarkAccessKey(C.Captions[I], Taken), C.Want[I]) << C.Captions[I];
+  }
 }
 
 } // namespace

@@ -89,9 +89,10 @@ TWindowManager::TWindowManager(const std::string& DisplayName, const std::string
   std::vector<std::string> Environment = CleanEnvironment();
   Environment.push_back("DISPLAY=" + DisplayName);
   // xfwm4 reads its settings from a daemon it reaches over a session bus: it
-  // gets one of its own, which ends with it.
-  Manager = Name == "xfwm4" ? SpawnSilenced({"dbus-run-session", "--", Name, "--compositor=off"}, Environment)
-                            : SpawnSilenced({Name}, Environment);
+  // gets one of its own, which ends with it, the daemon the bus starts too.
+  Manager = Name == "xfwm4"
+                ? SpawnSilenced({"dbus-run-session", "--", Name, "--compositor=off"}, Environment, true)
+                : SpawnSilenced({Name}, Environment);
   Display* Connection = XOpenDisplay(DisplayName.c_str());
   if (Connection == nullptr)
     throw std::runtime_error("cannot open display " + DisplayName);
@@ -216,10 +217,15 @@ TPixels TWindow::Capture(int Left, int Top, int Width, int Height) {
   return Result;
 }
 
-void TWindow::Key(const char* KeySymName) {
+void TWindow::Key(const char* KeySymName, const char* Held) {
   const KeyCode Code = XKeysymToKeycode(Impl->Connection, XStringToKeysym(KeySymName));
+  const KeyCode Modifier = Held != nullptr ? XKeysymToKeycode(Impl->Connection, XStringToKeysym(Held)) : 0;
+  if (Modifier != 0)
+    XTestFakeKeyEvent(Impl->Connection, Modifier, True, CurrentTime);
   XTestFakeKeyEvent(Impl->Connection, Code, True, CurrentTime);
   XTestFakeKeyEvent(Impl->Connection, Code, False, CurrentTime);
+  if (Modifier != 0)
+    XTestFakeKeyEvent(Impl->Connection, Modifier, False, CurrentTime);
   XSync(Impl->Connection, False);
 }
 

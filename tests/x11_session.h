@@ -85,7 +85,9 @@ public:
   TPixels Capture(int Left, int Top, int Width, int Height);
   int Width() const;
   int Height() const;
-  void Key(const char* KeySymName);
+  // Presses and releases the key, with the key Held (a modifier) held down
+  // around it where one is named.
+  void Key(const char* KeySymName, const char* Held = nullptr);
   void Click(int X, int Y); // window coordinates
   void RequestClose();      // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager sends it
 

@@ -129,6 +129,12 @@ private:
   TColor PenColor;
 };
 
+// The caption with its access key marked by a '&' before it, as both
+// desktops mark it: its first letter or digit that is not in Taken, which
+// then holds it too, so that Alt and that key choose the item. A '&' of the
+// caption's own is doubled, which both show as one.
+std::string MarkAccessKey(std::string_view Caption, std::string& Taken);
+
 // A virtual-key code and shift bits, as a menu item's shortcut.
 using TShortCut = std::uint16_t;
 
@@ -137,11 +143,15 @@ public:
   explicit TMainMenu(TForm& Owner);
   ~TMainMenu() override;
 
+  // The caption as its item shows it, with an access key of its own.
+  std::string WithAccessKey(std::string_view Caption) { return MarkAccessKey(Caption, AccessKeys); }
+
   struct TImpl;
   TImpl& Native() const { return *Impl; }
 
 private:
   std::unique_ptr<TImpl> Impl;
+  std::string AccessKeys;
 };
 
 // An item directly on the menu bar.

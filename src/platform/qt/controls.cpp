@@ -109,7 +109,7 @@ TMenuItem::TMenuItem(TForm&, TMainMenu& Menu, std::string_view Caption, TShortCu
                      TNotifyEvent OnClick)
     : OnClick(std::move(OnClick)), Impl(std::make_unique<TImpl>()) {
   QMenuBar& Bar = NativeMenu(Menu);
-  Impl->Action = new QAction(CaptionForQt(Caption), &Bar);
+  Impl->Action = new QAction(CaptionForQt(Menu.WithAccessKey(Caption)), &Bar);
   if (const int Key = QtKeyFromVirtualKey(ShortCut); Key != 0)
     Impl->Action->setShortcut(QKeySequence(Key));
   QObject::connect(Impl->Action, &QAction::triggered, Impl->Action, [this] { Click(); });

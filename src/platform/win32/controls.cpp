@@ -163,7 +163,7 @@ TMenuItem::TMenuItem(TForm& Owner, TMainMenu& Menu, std::string_view Caption, TS
   TForm::TImpl& Form = Owner.Native();
   Form.Items.push_back(this);
   Impl->Command = static_cast<WORD>(Form.Items.size());
-  AppendMenuW(Menu.Native().Menu, MF_STRING, Impl->Command, Widened(Caption).c_str());
+  AppendMenuW(Menu.Native().Menu, MF_STRING, Impl->Command, Widened(Menu.WithAccessKey(Caption)).c_str());
   if (ShortCut != 0) {
     // A shortcut is a key of the window's accelerator table: it gives the
     // item's command, as a click on the item does.
