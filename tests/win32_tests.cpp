@@ -2,13 +2,16 @@
 // SPDX-License-Identifier: MIT
 // The game's window on the Windows backend, in-process, where the tests from
 // outside cannot reach: a move to a monitor of another scale, which Wine's one
-// monitor never makes. The system's message is sent as the system sends it.
+// monitor never makes, a change of the system's metrics, and a window the
+// system refuses. The system's messages are sent as the system sends them.
 #include "platform/win32/native.h"
 #include "ubrikolo.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -32,6 +35,33 @@ protected:
   }
 };
 
+// The side of an icon's image, in device pixels.
+int IconSide(HICON Icon) {
+  ICONINFO Info{};
+  if (Icon == nullptr || GetIconInfo(Icon, &Info) == 0)
+    return 0;
+  BITMAP Image{};
+  GetObjectW(Info.hbmColor != nullptr ? Info.hbmColor : Info.hbmMask, sizeof Image, &Image);
+  DeleteObject(Info.hbmColor);
+  DeleteObject(Info.hbmMask);
+  return Image.bmWidth;
+}
+
+// The system suggests the window's rectangle at the new density, frame and
+// menu bar included, where the window is to go: at Left, Top.
+RECT SuggestedAt(const TForm::TImpl& Form, UINT Dpi, LONG Left, LONG Top) {
+  const double Factor = Dpi / 96.0;
+  RECT Suggested{0, 0, std::lround(Form.Client.Width * Factor), std::lround(Form.Client.Height * Factor)};
+  AdjustWindowRectExForDpi(&Suggested, FormStyle, TRUE, 0, Dpi);
+  OffsetRect(&Suggested, Left - Suggested.left, Top - Suggested.top);
+  return Suggested;
+}
+
+void SendDpiChange(HWND Window, UINT Dpi, RECT Suggested) {
+  SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
+  UpdateWindow(Window);
+}
+
 // Every font the window draws with since the change is at the new factor.
 void ExpectFontsAt(const TForm::TImpl& Form, double Factor) {
   for (const TFontHandle& Made : Form.Fonts) {
@@ -49,13 +79,8 @@ TEST_F(ScaleChangeTest, TheWindowLaysItselfOutAgainAtTheSuggestedPlaceAndTheNewF
   const LONG Width = std::lround(Form().Client.Width * After);
   const LONG Height = std::lround(Form().Client.Height * After);
 
-  // The system suggests the window's rectangle at the new scale, frame and
-  // menu bar included, where the window is to go.
-  RECT Suggested{40, 30, 40 + Width, 30 + Height};
-  AdjustWindowRectExForDpi(&Suggested, FormStyle, TRUE, 0, Dpi);
-  OffsetRect(&Suggested, 40 - Suggested.left, 30 - Suggested.top);
-  SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
-  UpdateWindow(Window());
+  const HICON OldSmall = Form().SmallIcon, OldBig = Form().BigIcon;
+  SendDpiChange(Window(), Dpi, SuggestedAt(Form(), Dpi, 40, 30));
 
   EXPECT_EQ(Form().Factor, After);
   const RECT Client = ClientArea();
@@ -75,6 +100,118 @@ TEST_F(ScaleChangeTest, TheWindowLaysItselfOutAgainAtTheSuggestedPlaceAndTheNewF
   SendMessageW(Window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Limits));
   EXPECT_EQ(Limits.ptMinTrackSize.x, Frame.right - Frame.left);
   EXPECT_EQ(Limits.ptMaxTrackSize.y, Frame.bottom - Frame.top);
+
+  // The title bar's and the task switcher's icons at the new density; those
+  // of the old one freed.
+  const auto Icon = [&](WPARAM Which) {
+    return reinterpret_cast<HICON>(SendMessageW(Window(), WM_GETICON, Which, 0));
+  };
+  EXPECT_EQ(IconSide(Icon(ICON_SMALL)), GetSystemMetricsForDpi(SM_CXSMICON, Dpi));
+  EXPECT_EQ(IconSide(Icon(ICON_BIG)), GetSystemMetricsForDpi(SM_CXICON, Dpi));
+  EXPECT_EQ(IconSide(OldSmall), 0) << "the old density's small icon is kept";
+  EXPECT_EQ(IconSide(OldBig), 0) << "the old density's large icon is kept";
+}
+
+// The form's own icons go with it.
+TEST_F(ScaleChangeTest, TheIconsGoWithTheWindow) {
+  const HICON Small = Form().SmallIcon, Big = Form().BigIcon;
+  ASSERT_NE(IconSide(Small), 0);
+  ASSERT_NE(IconSide(Big), 0);
+  Application.Shutdown();
+  EXPECT_EQ(IconSide(Small), 0);
+  EXPECT_EQ(IconSide(Big), 0);
+}
+
+// A menu bar drawn taller, as a larger menu font in the system's settings
+// makes it: the system frames the window again, and the window keeps its
+// client area at its one size.
+TEST_F(ScaleChangeTest, AChangeOfTheSystemsMetricsKeepsTheClientSize) {
+  const RECT Before = ClientArea();
+  NONCLIENTMETRICSW Metrics{};
+  Metrics.cbSize = sizeof Metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0));
+  const NONCLIENTMETRICSW Saved = Metrics;
+  Metrics.iMenuHeight *= 2;
+  Metrics.lfMenuFont.lfHeight *= 2;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0));
+  DrawMenuBar(Window());
+  SetWindowPos(Window(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  const RECT Squeezed = ClientArea();
+  SendMessageW(Window(), WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  const RECT After = ClientArea();
+  SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof Saved, const_cast<NONCLIENTMETRICSW*>(&Saved), 0);
+  ASSERT_LT(Squeezed.bottom, Before.bottom) << "the taller menu bar took nothing of the client area";
+  EXPECT_EQ(After.right, Before.right);
+  EXPECT_EQ(After.bottom, Before.bottom);
+}
+
+// On a screen of 1024 x 768 (win32_tests_small_screen): at 192 dpi the
+// window would not fit at 2x, nor at 1.75x; it takes 1.5x, inside the work
+// area, with the icons of 192 dpi.
+TEST_F(ScaleChangeTest, SmallScreenTheLargestFactorThatFitsTheNewMonitor) {
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  GetMonitorInfoW(MonitorFromWindow(Window(), MONITOR_DEFAULTTOPRIMARY), &Monitor);
+  ASSERT_EQ(Monitor.rcMonitor.bottom - Monitor.rcMonitor.top, 768) << "run on a screen 768 pixels high";
+  const RECT& Work = Monitor.rcWork;
+  // Where the system suggests it, the smaller window would still run off
+  // the bottom of the screen.
+  SendDpiChange(Window(), 192, SuggestedAt(Form(), 192, Work.left + 300, Work.top + 200));
+  EXPECT_EQ(Form().Factor, 1.5);
+  const RECT Client = ClientArea();
+  EXPECT_EQ(Client.right, std::lround(Form().Client.Width * 1.5));
+  EXPECT_EQ(Client.bottom, std::lround(Form().Client.Height * 1.5));
+  RECT Frame;
+  GetWindowRect(Window(), &Frame);
+  EXPECT_TRUE(Frame.left >= Work.left && Frame.top >= Work.top && Frame.right <= Work.right &&
+              Frame.bottom <= Work.bottom)
+      << "the frame " << Frame.left << "," << Frame.top << " to " << Frame.right << "," << Frame.bottom
+      << " outside the work area";
+  ExpectFontsAt(Form(), 1.5);
+  const auto Small = reinterpret_cast<HICON>(SendMessageW(Window(), WM_GETICON, ICON_SMALL, 0));
+  EXPECT_EQ(IconSide(Small), GetSystemMetricsForDpi(SM_CXSMICON, 192));
+}
+
+// A window the system refuses to make: the one sentence in a message box,
+// and status 1, not a process without a window. The child refuses the form's
+// window through a hook, as the system may, and reads the message box's text
+// to its standard error before it answers it.
+LRESULT CALLBACK Refusing(int Code, WPARAM WParam, LPARAM LParam) {
+  if (Code == HCBT_CREATEWND) {
+    const LPCWSTR Class = reinterpret_cast<CBT_CREATEWNDW*>(LParam)->lpcs->lpszClass;
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(Class)) != 0 && std::wstring(Class) == FormClassName)
+      return 1;
+  }
+  if (Code == HCBT_ACTIVATE) {
+    const auto Box = reinterpret_cast<HWND>(WParam);
+    EnumChildWindows(
+        Box,
+        [](HWND Child, LPARAM) -> BOOL {
+          wchar_t Text[256];
+          const int Length = GetWindowTextW(Child, Text, 256);
+          char Narrow[512];
+          const int Size =
+              WideCharToMultiByte(CP_UTF8, 0, Text, Length, Narrow, sizeof Narrow, nullptr, nullptr);
+          std::fprintf(stderr, "box: %.*s\n", Size, Narrow);
+          return TRUE;
+        },
+        0);
+    std::fflush(stderr);
+    PostMessageW(Box, WM_COMMAND, IDOK, 0);
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}
+
+TEST(StartFailureDeathTest, AWindowTheSystemRefusesIsToldInAMessageBoxAndEndsWithStatus1) {
+  EXPECT_EXIT(
+      {
+        SetWindowsHookExW(WH_CBT, Refusing, nullptr, GetCurrentThreadId());
+        Application.Initialize();
+        Application.CreateForm(GBoard);
+        std::fprintf(stderr, "the form was made\n");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "box: Brikolo: das Spielfenster l.*sst sich nicht .*ffnen\\.");
 }
 
 } // namespace

@@ -16,17 +16,21 @@ void TApplication::Initialize() { RegisterFormClass(); }
 
 std::optional<double> TApplication::FactorToFit(TForm& Form) const {
   const TForm::TImpl& Native = Form.Native();
-  const UINT Dpi = GetDpiForWindow(Native.Window);
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof Monitor;
-  GetMonitorInfoW(MonitorFromWindow(Native.Window, MONITOR_DEFAULTTOPRIMARY), &Monitor);
-  const RECT& Work = Monitor.rcWork;
-  // The frame, title bar and menu bar as the system draws them at the
-  // monitor's own scale, whatever factor the client area is drawn at.
-  RECT Frame{0, 0, 0, 0};
-  AdjustWindowRectExForDpi(&Frame, FormStyle, Native.Menu != nullptr, 0, Dpi);
-  return ::FactorToFit(Native.Factor, Native.Client, TSize{Work.right - Work.left, Work.bottom - Work.top},
-                       TFrameExtents{-Frame.left, Frame.right, -Frame.top, Frame.bottom});
+  return FactorToFitMonitor(Native, Native.Factor,
+                            MonitorFromWindow(Native.Window, MONITOR_DEFAULTTOPRIMARY));
+}
+
+void CannotStart() {
+  constexpr char Sentence[] = "Brikolo: das Spielfenster lässt sich nicht öffnen.";
+  // A console that started the program, or a test's pipe, reads it too.
+  if (const HANDLE Error = GetStdHandle(STD_ERROR_HANDLE);
+      Error != nullptr && Error != INVALID_HANDLE_VALUE) {
+    DWORD Written = 0;
+    WriteFile(Error, Sentence, sizeof Sentence - 1, &Written, nullptr);
+    WriteFile(Error, "\n", 1, &Written, nullptr);
+  }
+  MessageBoxW(nullptr, Widened(Sentence).c_str(), L"Brikolo", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  ExitProcess(1);
 }
 
 void TApplication::ScaleTo(double Factor) { Impl->Factor = Factor; }

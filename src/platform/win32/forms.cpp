@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
+#include "platform/scaling.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -18,7 +19,51 @@ TShiftState ShiftState() {
   return State;
 }
 
-double FactorOfWindow(HWND Window) { return GetDpiForWindow(Window) / 96.0; }
+double FactorOfDpi(UINT Dpi) { return static_cast<double>(Dpi) / USER_DEFAULT_SCREEN_DPI; }
+
+RECT WorkArea(HMONITOR Monitor) {
+  MONITORINFO Info{};
+  Info.cbSize = sizeof Info;
+  GetMonitorInfoW(Monitor, &Info);
+  return Info.rcWork;
+}
+
+// The frame, title bar and menu bar as the system draws them at the window's
+// density, whatever factor the client area is drawn at.
+TFrameExtents FrameAtDpi(const TForm::TImpl& Form) {
+  RECT Frame{0, 0, 0, 0};
+  AdjustWindowRectExForDpi(&Frame, FormStyle, Form.Menu != nullptr, 0, Form.Dpi);
+  return TFrameExtents{-Frame.left, Frame.right, -Frame.top, Frame.bottom};
+}
+
+// The icon at the sizes the title bar and the task switcher ask for at the
+// window's density; those of the last density are freed once replaced.
+void LoadIcons(TForm::TImpl& Form) {
+  const HINSTANCE Program = GetModuleHandleW(nullptr);
+  auto Load = [&](int Metric) {
+    const int Side = GetSystemMetricsForDpi(Metric, Form.Dpi);
+    return static_cast<HICON>(LoadImageW(Program, MAKEINTRESOURCEW(1), IMAGE_ICON, Side, Side, 0));
+  };
+  const HICON Small = Load(SM_CXSMICON), Big = Load(SM_CXICON);
+  SendMessageW(Form.Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Small));
+  SendMessageW(Form.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Big));
+  for (const HICON Old : {Form.SmallIcon, Form.BigIcon})
+    if (Old != nullptr)
+      DestroyIcon(Old);
+  Form.SmallIcon = Small;
+  Form.BigIcon = Big;
+}
+
+// The frame moved, where the window extends past the work area, back inside
+// it as far as it fits: its top and left edge first.
+void KeepInWorkArea(HWND Window, const RECT& Work) {
+  RECT Frame;
+  GetWindowRect(Window, &Frame);
+  const LONG Left = std::max(Work.left, std::min(Frame.left, Work.right - (Frame.right - Frame.left)));
+  const LONG Top = std::max(Work.top, std::min(Frame.top, Work.bottom - (Frame.bottom - Frame.top)));
+  if (Left != Frame.left || Top != Frame.top)
+    SetWindowPos(Window, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // The off-screen image at the client area's size, made again only when that
 // size changes.
@@ -30,6 +75,8 @@ HDC OffScreen(TForm::TImpl& Form, HDC Screen, TSize Size) {
   else
     DeleteObject(SelectObject(Form.Buffer, Form.FirstImage));
   Form.Image = CreateCompatibleBitmap(Screen, Size.Width, Size.Height);
+  if (Form.Buffer == nullptr || Form.Image == nullptr)
+    CannotStart();
   Form.FirstImage = SelectObject(Form.Buffer, Form.Image);
   Form.ImageSize = Size;
   return Form.Buffer;
@@ -93,14 +140,20 @@ void DropFonts(TForm::TImpl& Form) {
 }
 
 // The monitor changed its scale, or the window moved to a monitor of another:
-// everything is laid out again at the new factor, at the place and size the
-// system suggests.
+// everything is laid out again at the new density, at the place the system
+// suggests, and at the monitor's factor where the window fits its work area
+// at that factor, or else the largest quarter step below it that fits, as
+// at the start.
 void ChangeScale(TForm::TImpl& Form, UINT Dpi, const RECT& Suggested) {
-  Form.Factor = Dpi / 96.0;
+  Form.Dpi = Dpi;
+  const HMONITOR Monitor = MonitorFromRect(&Suggested, MONITOR_DEFAULTTONEAREST);
+  Form.Factor = FactorToFitMonitor(Form, FactorOfDpi(Dpi), Monitor).value_or(FactorOfDpi(Dpi));
   DropFonts(Form);
+  LoadIcons(Form);
   SetWindowPos(Form.Window, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   FitWindowToClient(Form);
+  KeepInWorkArea(Form.Window, WorkArea(Monitor));
   ::InvalidateRect(Form.Window, nullptr, FALSE);
 }
 
@@ -155,6 +208,13 @@ LRESULT CALLBACK FormProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
   case WM_DPICHANGED:
     ChangeScale(Form->Native(), HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
     return 0;
+  case WM_SETTINGCHANGE:
+  case WM_THEMECHANGED:
+    // The frame or the menu bar may have grown or shrunk with the system's
+    // metrics: the window is framed again around its one client size.
+    if (Form->Native().OwnSize)
+      FitWindowToClient(Form->Native());
+    break;
   default:
     if (Msg >= WM_USER && Msg <= 0x7FFF) {
       TMessage Message{Msg, WParam, LParam};
@@ -169,6 +229,9 @@ LRESULT CALLBACK FormProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
 } // namespace
 
 void RegisterFormClass() {
+  static bool Registered = false;
+  if (Registered)
+    return;
   WNDCLASSEXW Class{};
   Class.cbSize = sizeof Class;
   Class.lpfnWndProc = FormProcedure;
@@ -176,7 +239,9 @@ void RegisterFormClass() {
   Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));
   Class.lpszClassName = FormClassName;
-  RegisterClassExW(&Class);
+  if (RegisterClassExW(&Class) == 0)
+    CannotStart();
+  Registered = true;
 }
 
 bool PostMessageA(TForm* Window, std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam) {
@@ -199,7 +264,10 @@ bool InvalidateRect(TForm* Window, const TRect* Rect, bool Erase) {
 TForm::TForm() : Impl(std::make_unique<TImpl>()) {
   Impl->Window = CreateWindowExW(0, FormClassName, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  Impl->Factor = FactorOfWindow(Impl->Window);
+  if (Impl->Window == nullptr)
+    CannotStart();
+  Impl->Dpi = GetDpiForWindow(Impl->Window);
+  Impl->Factor = FactorOfDpi(Impl->Dpi);
   if (const std::optional<double> Fitting = Application.Native().Factor)
     Impl->Factor = std::min(Impl->Factor, *Fitting);
 }
@@ -216,6 +284,9 @@ TForm::~TForm() {
     DeleteDC(Impl->Buffer);
   }
   DropFonts(*Impl);
+  for (const HICON Icon : {Impl->SmallIcon, Impl->BigIcon})
+    if (Icon != nullptr)
+      DestroyIcon(Icon);
 }
 
 void TForm::SetCaption(std::string_view Text) { SetWindowTextW(Impl->Window, Widened(Text).c_str()); }
@@ -235,17 +306,7 @@ void TForm::SetMenu(TMainMenu& Menu) {
   FitWindowToClient(*Impl);
 }
 
-void TForm::SetIcon() {
-  // The icon at the sizes this monitor's title bar and task switcher ask for.
-  const UINT Dpi = GetDpiForWindow(Impl->Window);
-  const HINSTANCE Program = GetModuleHandleW(nullptr);
-  auto Load = [&](int Metric) {
-    const int Side = GetSystemMetricsForDpi(Metric, Dpi);
-    return reinterpret_cast<LPARAM>(LoadImageW(Program, MAKEINTRESOURCEW(1), IMAGE_ICON, Side, Side, 0));
-  };
-  SendMessageW(Impl->Window, WM_SETICON, ICON_SMALL, Load(SM_CXSMICON));
-  SendMessageW(Impl->Window, WM_SETICON, ICON_BIG, Load(SM_CXICON));
-}
+void TForm::SetIcon() { LoadIcons(*Impl); }
 
 void TForm::Close() {
   // Closing is never refused: the close event runs, the window goes, and the
@@ -258,11 +319,10 @@ void TForm::Close() {
 }
 
 void FitWindowToClient(TForm::TImpl& Form) {
-  const UINT Dpi = GetDpiForWindow(Form.Window);
   const LONG Width = std::lround(Form.Client.Width * Form.Factor);
   const LONG Height = std::lround(Form.Client.Height * Form.Factor);
   RECT Outer{0, 0, Width, Height};
-  AdjustWindowRectExForDpi(&Outer, FormStyle, Form.Menu != nullptr, 0, Dpi);
+  AdjustWindowRectExForDpi(&Outer, FormStyle, Form.Menu != nullptr, 0, Form.Dpi);
   auto Resize = [&](POINT Size) {
     Form.OwnSize = Size;
     SetWindowPos(Form.Window, nullptr, 0, 0, Size.x, Size.y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -275,12 +335,15 @@ void FitWindowToClient(TForm::TImpl& Form) {
     Resize(POINT{Form.OwnSize->x + Width - Client.right, Form.OwnSize->y + Height - Client.bottom});
 }
 
+std::optional<double> FactorToFitMonitor(const TForm::TImpl& Form, double Factor, HMONITOR Monitor) {
+  const RECT Work = WorkArea(Monitor);
+  return ::FactorToFit(Factor, Form.Client, TSize{Work.right - Work.left, Work.bottom - Work.top},
+                       FrameAtDpi(Form));
+}
+
 void CenterOnWorkArea(TForm& Owner) {
   const HWND Window = Owner.Native().Window;
-  MONITORINFO Monitor{};
-  Monitor.cbSize = sizeof Monitor;
-  GetMonitorInfoW(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY), &Monitor);
-  const RECT& Work = Monitor.rcWork;
+  const RECT Work = WorkArea(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
   RECT Frame;
   GetWindowRect(Window, &Frame);
   const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;

@@ -26,8 +26,11 @@ HBRUSH SolidBrush(TColor Color) {
   for (const TEntry& Entry : Made)
     if (Entry.Color == Color)
       return Entry.Brush;
-  Made.push_back({Color, CreateSolidBrush(static_cast<COLORREF>(Color))});
-  return Made.back().Brush;
+  const HBRUSH Brush = CreateSolidBrush(static_cast<COLORREF>(Color));
+  if (Brush == nullptr)
+    CannotStart();
+  Made.push_back({Color, Brush});
+  return Brush;
 }
 
 void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color) {
@@ -60,6 +63,8 @@ HFONT FontOf(TForm::TImpl& Form, const TFont& Font) {
       CreateFontW(-static_cast<int>(std::lround(Font.PixelHeight * Form.Factor)), 0, 0, 0,
                   Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, Widened(Font.Name).c_str());
+  if (Handle == nullptr)
+    CannotStart();
   Form.Fonts.push_back({Font, Handle});
   return Handle;
 }

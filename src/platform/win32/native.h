@@ -70,6 +70,9 @@ struct TForm::TImpl {
   HACCEL Accelerators = nullptr;
   std::vector<ACCEL> ShortCuts;
   TSize Client; // logical
+  // The density of the window's monitor, and the icons made for it.
+  UINT Dpi = USER_DEFAULT_SCREEN_DPI;
+  HICON SmallIcon = nullptr, BigIcon = nullptr;
   // The whole window's one size, frame included, in device pixels.
   std::optional<POINT> OwnSize;
   TColor Background = 0xFFFFFF;
@@ -97,6 +100,11 @@ struct TApplication::TImpl {
   std::optional<double> Factor;
 };
 
+// Where the window system, the window or what it draws with cannot be made:
+// the one sentence in a message box, there being no standard error for a
+// program of the desktop, and the end of the process with status 1.
+[[noreturn]] void CannotStart();
+
 // UTF-8, as the program's texts are written, to the Windows API's UTF-16.
 std::wstring Widened(std::string_view Text);
 
@@ -119,5 +127,8 @@ void PaintLabel(const TControl& Label, TDeviceContext& Dc);
 // Sets the window to the client size at the present factor.
 void FitWindowToClient(TForm::TImpl& Form);
 void CenterOnWorkArea(TForm& Form);
+// The factor below Factor at which the window, framed at its density, fits
+// the monitor's work area; none where it fits at Factor.
+std::optional<double> FactorToFitMonitor(const TForm::TImpl& Form, double Factor, HMONITOR Monitor);
 // Hands the message to the window's accelerators or to its window procedure.
 void Deliver(MSG& Message);
