@@ -34,12 +34,14 @@ bool WaitUntil(int TimeoutMs, const std::function<bool()>& Done, int PollMs) {
 }
 
 TChildProcess::TChildProcess(TChildProcess&& Other) noexcept
-    : ProcessId(std::exchange(Other.ProcessId, -1)), ExitStatus(Other.ExitStatus), KilledBy(Other.KilledBy) {}
+    : ProcessId(std::exchange(Other.ProcessId, -1)), LeadsGroup(Other.LeadsGroup),
+      ExitStatus(Other.ExitStatus), KilledBy(Other.KilledBy) {}
 
 TChildProcess& TChildProcess::operator=(TChildProcess&& Other) noexcept {
   if (this != &Other) {
     End();
     ProcessId = std::exchange(Other.ProcessId, -1);
+    LeadsGroup = Other.LeadsGroup;
     ExitStatus = Other.ExitStatus;
     KilledBy = Other.KilledBy;
   }
@@ -69,18 +71,24 @@ std::optional<int> TChildProcess::WaitForExit(int TimeoutMs) {
 }
 
 void TChildProcess::End(int Signal) {
-  if (ProcessId <= 0 || HasEnded())
+  if (ProcessId <= 0)
     return;
-  kill(ProcessId, Signal);
-  kill(ProcessId, SIGCONT);
-  if (!WaitForExit(5000)) {
-    kill(ProcessId, SIGKILL);
-    WaitForExit(60000);
+  const pid_t Target = LeadsGroup ? -ProcessId : ProcessId;
+  if (!HasEnded()) {
+    kill(Target, Signal);
+    kill(Target, SIGCONT);
+    if (!WaitForExit(5000)) {
+      kill(Target, SIGKILL);
+      WaitForExit(60000);
+    }
   }
+  // What the leader started and left behind, should it have ended first.
+  if (LeadsGroup)
+    kill(Target, SIGKILL);
 }
 
 TChildProcess Spawn(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment,
-                    const posix_spawn_file_actions_t* Actions) {
+                    const posix_spawn_file_actions_t* Actions, const posix_spawnattr_t* Attributes) {
   std::vector<char*> Argv, Envp;
   for (const std::string& A : Arguments)
     Argv.push_back(const_cast<char*>(A.c_str()));
@@ -89,23 +97,32 @@ TChildProcess Spawn(const std::vector<std::string>& Arguments, const std::vector
     Envp.push_back(const_cast<char*>(E.c_str()));
   Envp.push_back(nullptr);
   pid_t Pid = -1;
-  if (posix_spawnp(&Pid, Argv[0], Actions, nullptr, Argv.data(), Envp.data()) != 0)
+  if (posix_spawnp(&Pid, Argv[0], Actions, Attributes, Argv.data(), Envp.data()) != 0)
     throw std::runtime_error("cannot start " + Arguments[0]);
   return TChildProcess(Pid);
 }
 
 TChildProcess SpawnSilenced(const std::vector<std::string>& Arguments,
-                            const std::vector<std::string>& Environment) {
+                            const std::vector<std::string>& Environment, bool Group) {
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t Attributes;
+  posix_spawnattr_init(&Attributes);
+  if (Group) {
+    posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&Attributes, 0);
+  }
   try {
-    TChildProcess Child = Spawn(Arguments, Environment, &Actions);
+    TChildProcess Child = Spawn(Arguments, Environment, &Actions, &Attributes);
+    Child.LeadsGroup = Group;
     posix_spawn_file_actions_destroy(&Actions);
+    posix_spawnattr_destroy(&Attributes);
     return Child;
   } catch (...) {
     posix_spawn_file_actions_destroy(&Actions);
+    posix_spawnattr_destroy(&Attributes);
     throw;
   }
 }

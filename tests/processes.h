@@ -39,22 +39,28 @@ public:
   bool EndedBySignal() const { return KilledBy != 0; }
   // Sends Signal, and continues the process, should a test have stopped it;
   // one that is still there after a few seconds is killed. Returns once the
-  // process has been reaped.
+  // process has been reaped. A process that leads a group of its own takes
+  // the group with it.
   void End(int Signal = SIGTERM);
 
 private:
+  friend TChildProcess SpawnSilenced(const std::vector<std::string>&, const std::vector<std::string>&, bool);
   int ProcessId = -1;
+  bool LeadsGroup = false;
   std::optional<int> ExitStatus;
   int KilledBy = 0;
 };
 
 // Starts Arguments (looked up on PATH) with exactly Environment.
 TChildProcess Spawn(const std::vector<std::string>& Arguments, const std::vector<std::string>& Environment,
-                    const posix_spawn_file_actions_t* Actions = nullptr);
+                    const posix_spawn_file_actions_t* Actions = nullptr,
+                    const posix_spawnattr_t* Attributes = nullptr);
 // A server the test needs beside the program (a window manager, a
-// compositor), with its output kept off the test's.
+// compositor), with its output kept off the test's. With Group, it leads a
+// process group of its own, and what it starts there (a session bus, and
+// the services the bus starts) ends with it.
 TChildProcess SpawnSilenced(const std::vector<std::string>& Arguments,
-                            const std::vector<std::string>& Environment);
+                            const std::vector<std::string>& Environment, bool Group = false);
 // This process's environment without what would steer a child to a display.
 std::vector<std::string> CleanEnvironment();
 

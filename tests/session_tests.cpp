@@ -10,11 +10,13 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,41 @@ INSTANTIATE_TEST_SUITE_P(
                                    TWeston(Runtime.Path(), "no/such/folder/socket");
                                  }}),
     [](const testing::TestParamInfo<TFailedStart>& Info) { return std::string(Info.param.Name); });
+
+// The processes, other than this one, that have DISPLAY=DisplayName in their
+// environment: those started for a display, and those they started.
+std::vector<std::string> ProcessesFor(const std::string& DisplayName) {
+  const std::string Wanted = "DISPLAY=" + DisplayName;
+  std::vector<std::string> Found;
+  for (const auto& Entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string Pid = Entry.path().filename();
+    if (Pid.find_first_not_of("0123456789") != std::string::npos || Pid == std::to_string(getpid()))
+      continue;
+    std::ifstream In(Entry.path() / "environ");
+    for (std::string Variable; std::getline(In, Variable, '\0');)
+      if (Variable == Wanted) {
+        std::ifstream Name(Entry.path() / "comm");
+        std::string Command;
+        std::getline(Name, Command);
+        Found.push_back(Pid + " " + Command);
+      }
+  }
+  return Found;
+}
+
+// xfwm4 runs on a session bus of its own, whose daemon starts a settings
+// daemon for it: all of them end with the manager's owner.
+TEST(WindowManagerTest, AManagerOnASessionBusOfItsOwnLeavesNoProcessBehind) {
+  const TXServer Server;
+  {
+    const TWindowManager Manager(Server.Name(), "xfwm4");
+    ASSERT_FALSE(ProcessesFor(Server.Name()).empty()) << "no process found for the display";
+  }
+  std::vector<std::string> Left;
+  EXPECT_TRUE(WaitUntil(
+      5000, [&] { return (Left = ProcessesFor(Server.Name())).empty(); }, 50))
+      << "left behind: " << testing::PrintToString(Left);
+}
 
 // A test may stop a server to see how the program meets one that never
 // answers; its owner still ends it, through the server's own handler.

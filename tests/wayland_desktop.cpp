@@ -231,9 +231,11 @@ TNestedCompositor::TNestedCompositor(TKind Kind) : Pointer(new TPointer) {
                "--width=800",
                "--height=600"};
   }
-  Process =
-      SpawnSilenced(Command, WithEnvironment({"DISPLAY=" + Server.Name(), "XDG_RUNTIME_DIR=" + Runtime.Path(),
-                                              "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}));
+  // mutter's session bus, and what the bus starts, end with it.
+  Process = SpawnSilenced(Command,
+                          WithEnvironment({"DISPLAY=" + Server.Name(), "XDG_RUNTIME_DIR=" + Runtime.Path(),
+                                           "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}),
+                          Kind == Mutter);
   Pointer->Connection = XOpenDisplay(Server.Name().c_str());
   if (!WaitFor(SocketPath, 20000) || Pointer->Connection == nullptr)
     throw std::runtime_error(Kind == Mutter ? "mutter did not start" : "weston did not start");
