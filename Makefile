@@ -243,7 +243,8 @@ windows:
 # cross-built, through CTest; the real-window tests of the Linux program
 # against brikolo.exe, bare and under metacity, and a game played until rows
 # are cleared, whose picture is left in build-windows/screenshot.png; and the
-# installer's install, upgrade and removal.
+# installer's install, upgrade and removal. Each step runs, whatever the last
+# one's result, and the end names those that failed.
 WINE_PREFIX := $(abspath $(WINDOWS))/wine
 WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*
 windows-test:
@@ -251,11 +252,13 @@ windows-test:
 	@$(MAKE) --no-print-directory windows
 	@$(CMAKE) --build --preset default --target e2e_tests screenshot
 	tests/wine/make-prefix $(WINE_PREFIX)
-	ctest --preset windows
-	export BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX); \
-	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)' && \
-	  $(BUILD)/tests/screenshot $$BRIKOLO_PROGRAM_UNDER_TEST $(WINDOWS)/screenshot.png
-	WINEPREFIX=$(WINE_PREFIX) tests/wine/installer-test $(WINDOWS)
+	@export BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX); failed=; \
+	  ctest --preset windows || failed+=" (the cross-built tests)"; \
+	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)' || failed+=" (the real-window tests)"; \
+	  $(BUILD)/tests/screenshot $$BRIKOLO_PROGRAM_UNDER_TEST $(WINDOWS)/screenshot.png || failed+=" (the screenshot)"; \
+	  tests/wine/installer-test $(WINDOWS) || failed+=" (the installer test)"; \
+	  if [ -n "$$failed" ]; then echo "make windows-test: FAILED:$$failed" >&2; exit 1; fi; \
+	  echo "make windows-test: all passed; the game's picture in $(WINDOWS)/screenshot.png"
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.

@@ -70,6 +70,24 @@ std::vector<std::string> ProgramEnvironment(const TXServer& Server, const TDeskt
   return Environment;
 }
 
+// Waits for the program's window, at most StartPatience, and no longer than
+// the program lasts.
+bool FindWindowOf(TProgram& Program, TWindow& Window) {
+  bool Found = false;
+  WaitUntil(
+      StartPatience,
+      [&] { return (Found = Window.Find("Brikolo", 0)) || Program.WaitForExit(0).has_value(); }, 20);
+  return Found;
+}
+
+// What a test that waited in vain for the program's window tells of it.
+std::string ProgramState(TProgram& Program) {
+  const std::optional<int> Status = Program.WaitForExit(0);
+  const std::string Said = Program.StandardError();
+  return (Status ? "the program ended with status " + std::to_string(*Status) : "the program still runs") +
+         (Said.empty() ? ", saying nothing" : ", saying: " + Said);
+}
+
 class EndToEndTest : public testing::Test {
 protected:
   explicit EndToEndTest(const TDesktop& Desktop = TDesktop{})
@@ -118,9 +136,13 @@ protected:
     return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
   }
 
+  // Every caller asserts that no fatal failure came of it: a start that failed
+  // ends the test at once, with what was seen, and nothing reads the garbage
+  // of a window that is not there.
   void Start() {
-    ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
-    ASSERT_TRUE(WaitForFirstPaint(Window, Factor)) << "no field and no menu bar with two items";
+    ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
+    ASSERT_TRUE(WaitForFirstPaint(Window, Factor))
+        << "no field and no menu bar with two items; " << ProgramState(Program);
   }
 
   void Restart() {
@@ -148,7 +170,7 @@ bool EnteringOnly(const TCells& Cells) {
 }
 
 TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const TScreen First = Capture();
   const std::vector<std::uint32_t> Zero = First.Picture(ScoreLabel);
   EXPECT_TRUE(First.HasText(ScoreLabel)) << "the score shows its 0";
@@ -232,7 +254,7 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
   SleepMs(600); // nothing is to happen, so nothing can be waited for
   EXPECT_EQ(Capture().Occupied(), Over.Occupied()) << "keys change nothing after the game has ended";
 
-  Restart();
+  ASSERT_NO_FATAL_FAILURE(Restart());
   const TScreen Fresh = WaitFor(
       [&](const TScreen& S) {
         return !S.HasText(NoticeLabel) && EnteringOnly(S.Occupied()) && S.Picture(ScoreLabel) == Zero &&
@@ -246,7 +268,7 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
     Window.Key("Down");
   WaitFor([](const TScreen& S) { return !S.Occupied().empty() && MaxRow(S.Occupied()) == RowCount - 1; },
           "a piece at the bottom");
-  Restart();
+  ASSERT_NO_FATAL_FAILURE(Restart());
   WaitFor(
       [&](const TScreen& S) {
         return EnteringOnly(S.Occupied()) && S.Picture(ScoreLabel) == Zero && !S.HasText(NoticeLabel);
@@ -259,14 +281,14 @@ TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
 }
 
 TEST_F(EndToEndTest, TheWindowManagersCloseRequestEndsARunningGame) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   WaitFor([](const TScreen& S) { return !S.Occupied().empty(); }, "a running game");
   Window.RequestClose();
   ExpectExit("WM_DELETE_WINDOW");
 }
 
 TEST_F(EndToEndTest, EndeEndsARunningGame) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::vector<int> Items = Capture().MenuItems();
   ASSERT_EQ(Items.size(), 2u);
   Window.Click(Items[0], Capture().MenuBarMiddle());
@@ -276,7 +298,7 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
 // The menu's access keys, as a player reaches the menu bar from the
 // keyboard: Alt+N for "Neustart" in a running game, Alt+E for "Ende".
 TEST_F(EndToEndTest, AltNRestartsARunningGameAndAltEEndsIt) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const std::vector<std::uint32_t> Zero = Capture().Picture(ScoreLabel);
   for (int i = 0; i < 30; ++i)
     Window.Key("Down");
@@ -295,7 +317,7 @@ TEST_F(EndToEndTest, AltNRestartsARunningGameAndAltEEndsIt) {
 // A window that goes while a test reads it fails the reading, not the test
 // run: its capture shows no cells and no text, and no game over is seen.
 TEST_F(EndToEndTest, AWindowThatHasGoneReadsAsNothing) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   kill(Program.Pid(), SIGKILL);
   ASSERT_TRUE(Program.WaitForExit(Patience).has_value());
   std::optional<TScreen> Gone;
@@ -358,7 +380,7 @@ constexpr TArea FieldBox{FieldLeft, FieldTop, 203, 403}, PreviewBox{256, 30, 67,
 constexpr std::uint32_t Highlight = 0xFFFFFF, Shadow = 0xA0A0A0, DarkShadow = 0x696969, Light = 0xE3E3E3;
 
 TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const TScreen First = Capture();
   EXPECT_LE(std::abs(Window.Width() - Device(373)), 1) << "the client area's width at " << Factor;
   EXPECT_GT(First.MenuBarHeight(), 0) << "the menu bar above the client area";
@@ -429,7 +451,7 @@ TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) 
   TCells Now = Capture().Occupied();
   for (int Row = 0; Row < RowCount && !HasFailure() && !Now.empty() && MinRow(Now) < 5; ++Row)
     Now = KeyAndExpect("Down", {Shifted(Now, 1, 0)}, "a move down");
-  Restart();
+  ASSERT_NO_FATAL_FAILURE(Restart());
   WaitFor([](const TScreen& S) { return EnteringOnly(S.Occupied()); }, "an empty field after \"Neustart\"");
   WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the new game's piece");
 
@@ -503,7 +525,7 @@ protected:
 // the largest factor at which the whole window fits. Where not even 1 does,
 // its title bar and menu stay on the screen, at the top, centred across.
 TEST_P(SmallScreenTest, TheWholeWindowLiesOnTheScreenOrItsTopDoes) {
-  ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
+  ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
   const TArea Area = Window.WorkArea();
   const bool Managed = GetParam().Desktop.Managed;
   auto Inside = [&](const TArea& Frame) {
@@ -587,7 +609,7 @@ TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
   TWindowManager Manager(Server.Name(), GetParam().Manager);
   TProgram Program(ProgramUnderTest(), {"DISPLAY=" + Server.Name()}, ProgramLauncher());
   TWindow Window(Server.Name());
-  ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
+  ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
   ASSERT_TRUE(WaitForFirstPaint(Window)) << "no field and no menu bar with two items";
   // Its own place first: once the manager has framed it, it is centred again.
   const TArea Area = Window.WorkArea();
@@ -692,7 +714,7 @@ bool PlacedOn(const TArea& Frame, const TArea& Area) {
 }
 
 TEST_P(PlacementTest, TheFrameIsPlacedOnTheWorkAreaNotTheScreen) {
-  ASSERT_TRUE(Window.Find("Brikolo", Patience)) << "no window titled Brikolo";
+  ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
   const TArea Area = Window.WorkArea();
   EXPECT_TRUE(Area.Left > 0 || Area.Top > 0) << "the case: a work area away from the screen's corner";
   TArea Frame{};
@@ -732,7 +754,7 @@ protected:
 };
 
 TEST_P(MovedWindowTest, StaysWhereThePlayerPutIt) {
-  Start();
+  ASSERT_NO_FATAL_FAILURE(Start());
   const TArea Area = Window.WorkArea();
   TArea Frame{};
   ASSERT_TRUE(WaitUntil(

@@ -24,6 +24,9 @@
 inline constexpr int ClientHeight = 416;
 inline constexpr int FieldLeft = 6, FieldTop = 6, Pitch = 20;
 inline constexpr int Patience = 15000; // ms: the machines are shared and may be loaded
+// A start can take longer: under Wine, whose server starts again for each
+// program, a loaded machine was seen to take more than Patience.
+inline constexpr int StartPatience = 60000;
 
 inline constexpr TArea ScoreLabel{248, 136, 87, 20}, RowsLabel{248, 187, 87, 20},
     LevelLabel{248, 240, 87, 20};

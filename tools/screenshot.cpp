@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   TXServer Server;
   TProgram Program(argv[1], {"DISPLAY=" + Server.Name()}, LauncherFor(argv[1]));
   TWindow Window(Server.Name());
-  if (!Window.Find("Brikolo", Patience)) {
+  if (!Window.Find("Brikolo", StartPatience)) {
     std::fprintf(stderr, "screenshot: the window did not show\n");
     return 1;
   }
