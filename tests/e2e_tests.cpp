@@ -295,6 +295,26 @@ TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ExpectExit("\"Ende\"");
 }
 
+// A size given from outside with no state, as a window manager may give one:
+// the window takes its own back.
+TEST_F(EndToEndTest, ASizeFromOutsideIsGivenBack) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const int Width = Window.Width(), Height = Window.Height();
+  Window.Resize(Width + 200, Height + 100);
+  TPixels Seen;
+  EXPECT_TRUE(WaitUntil(Patience,
+                        [&] {
+                          Seen = Window.Capture();
+                          return Window.Find("Brikolo", 0) && Window.Width() == Width &&
+                                 Window.Height() == Height;
+                        }))
+      << "the window stays " << Window.Width() << "x" << Window.Height() << ", not " << Width << "x"
+      << Height;
+  EXPECT_TRUE(WaitForFirstPaint(Window, Factor)) << "the field drawn as before";
+  Window.Key("Escape");
+  ExpectExit("Esc");
+}
+
 // The menu's access keys, as a player reaches the menu bar from the
 // keyboard: Alt+N for "Neustart" in a running game, Alt+E for "Ende".
 TEST_F(EndToEndTest, AltNRestartsARunningGameAndAltEEndsIt) {
@@ -655,7 +675,9 @@ TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Managers, WindowStateTest,
     testing::Values(TStateRequest{"FullscreenUnderXfwm4", "xfwm4", "_NET_WM_STATE_FULLSCREEN"},
-                    TStateRequest{"FullscreenUnderMetacity", "metacity", "_NET_WM_STATE_FULLSCREEN"}),
+                    TStateRequest{"FullscreenUnderMetacity", "metacity", "_NET_WM_STATE_FULLSCREEN"},
+                    TStateRequest{"MaximisedUnderXfwm4", "xfwm4", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                  "_NET_WM_STATE_MAXIMIZED_HORZ"}),
     [](const testing::TestParamInfo<TStateRequest>& Info) { return std::string(Info.param.Name); });
 
 // Where the window comes up on a work area that is not the whole screen: one
@@ -730,20 +752,24 @@ TEST_P(PlacementTest, TheFrameIsPlacedOnTheWorkAreaNotTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     WorkAreas, PlacementTest,
-    testing::Values(TPlacement{.Name = "Announced", .Announced = {200, 100, 800, 700}},
-                    // At 2x the frame is 746 wide: wider than the area.
-                    TPlacement{.Name = "NarrowerThanTheWindow",
-                               .Dpi = 192,
-                               .ScreenSize = "800x1000",
-                               .Announced = {40, 0, 640, 1000}},
-                    TPlacement{.Name = "LowerThanTheWindow", .Dpi = 192, .Announced = {0, 150, 1280, 700}},
-                    TPlacement{
-                        .Name = "BesideADockUnderMetacity", .Managed = true, .Strut = {200, 100, 0, 0}},
-                    // 1x: the framed window is some 480 high.
-                    TPlacement{.Name = "LowerThanTheWindowBelowADockUnderMetacity",
-                               .Managed = true,
-                               .ScreenSize = "1280x600",
-                               .Strut = {0, 150, 0, 0}}),
+    testing::Values(
+        TPlacement{.Name = "Announced", .Announced = {200, 100, 800, 700}},
+        // At 2x the frame is 746 wide: wider than the area.
+        TPlacement{.Name = "NarrowerThanTheWindow",
+                   .Dpi = 192,
+                   .ScreenSize = "800x1000",
+                   .Announced = {40, 0, 640, 1000}},
+        TPlacement{.Name = "LowerThanTheWindow", .Dpi = 192, .Announced = {0, 150, 1280, 700}},
+        // Larger than the area at 1x, which is the least: its top
+        // left corner at the area's, not the screen's.
+        TPlacement{
+            .Name = "LargerThanTheAreaAt1x", .ScreenSize = "800x600", .Announced = {100, 80, 300, 300}},
+        TPlacement{.Name = "BesideADockUnderMetacity", .Managed = true, .Strut = {200, 100, 0, 0}},
+        // 1x: the framed window is some 480 high.
+        TPlacement{.Name = "LowerThanTheWindowBelowADockUnderMetacity",
+                   .Managed = true,
+                   .ScreenSize = "1280x600",
+                   .Strut = {0, 150, 0, 0}}),
     [](const testing::TestParamInfo<TPlacement>& Info) { return std::string(Info.param.Name); });
 
 // A window the player has moved stays where it was put: it is centred once,

@@ -312,6 +312,30 @@ TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) 
   EXPECT_FALSE(Window()->menuBar()->isNativeMenuBar());
 }
 
+// A maximised or fullscreen state, asked for by anyone, is taken back on the
+// next turn of the loop, and the window keeps its one size.
+TEST_F(ShownWindowTest, TheWindowRefusesToBeMaximisedOrFullscreen) {
+  const QSize Size = Window()->size();
+  for (const Qt::WindowStates State :
+       {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen),
+        Qt::WindowMaximized | Qt::WindowFullScreen}) {
+    Window()->setWindowState(State);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window()->windowState() == Qt::WindowNoState; }))
+        << "kept the state " << State.toInt();
+    EXPECT_EQ(Window()->size(), Size) << "after the state " << State.toInt();
+  }
+}
+
+// A state alone, with no size given with it, as a window manager that keeps
+// the size may set it: taken back all the same.
+TEST_F(WindowTest, AMaximisedStateAloneIsTakenBack) {
+  for (const Qt::WindowState State : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+    Window()->setWindowState(State);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Window()->windowState() == Qt::WindowNoState; }))
+        << "kept the state " << State;
+  }
+}
+
 // The factor this run draws the window at: the repaint regions are run once
 // more at 2x, and must really be drawn so, not fall back to 1x unseen.
 TEST_F(ShownWindowTest, TheWindowIsDrawnAtTheFactorOfTheRun) {

@@ -242,6 +242,11 @@ void TWindow::Click(int X, int Y) {
   XSync(Impl->Connection, False);
 }
 
+void TWindow::Resize(int Width, int Height) {
+  XResizeWindow(Impl->Connection, Impl->Target, static_cast<unsigned>(Width), static_cast<unsigned>(Height));
+  XSync(Impl->Connection, False);
+}
+
 void TWindow::RequestClose() {
   XEvent Event{};
   Event.xclient.type = ClientMessage;

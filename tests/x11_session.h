@@ -90,6 +90,9 @@ public:
   void Key(const char* KeySymName, const char* Held = nullptr);
   void Click(int X, int Y); // window coordinates
   void RequestClose();      // WM_PROTOCOLS / WM_DELETE_WINDOW, as a window manager sends it
+  // Resizes the window from outside, as a window manager may, with no state
+  // that goes with the size.
+  void Resize(int Width, int Height);
 
   // The window with its manager's frame (_NET_FRAME_EXTENTS; none without a
   // manager), in screen coordinates.
