@@ -172,6 +172,96 @@ TEST_F(ScaleChangeTest, SmallScreenTheLargestFactorThatFitsTheNewMonitor) {
   EXPECT_EQ(IconSide(Small), GetSystemMetricsForDpi(SM_CXSMICON, 192));
 }
 
+// The system's maximise, from the system menu or a double-click on the
+// title bar: refused, the window at its one size.
+TEST_F(ScaleChangeTest, AMaximiseIsRefused) {
+  RECT Before, After;
+  GetWindowRect(Window(), &Before);
+  SendMessageW(Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  GetWindowRect(Window(), &After);
+  EXPECT_FALSE(IsZoomed(Window()));
+  EXPECT_TRUE(EqualRect(&Before, &After)) << "the window's rectangle changed";
+}
+
+// The first paint, read from the image it was composed in: each control in
+// its colour where it stands, the counters on white, not on the form's grey.
+TEST_F(ScaleChangeTest, ControlsShowTheirColoursWhereTheyStand) {
+  struct TProbe {
+    int X, Y;
+    COLORREF Want;
+    const char* What;
+  };
+  const double F = Form().Factor;
+  for (const TProbe& P :
+       {TProbe{330, 150, RGB(255, 255, 255), "score"}, TProbe{330, 200, RGB(255, 255, 255), "rows"},
+        TProbe{330, 255, RGB(255, 255, 255), "level"}, TProbe{100, 200, RGB(0, 0, 0), "field"},
+        TProbe{290, 60, RGB(0, 255, 255), "preview"}, TProbe{1, 1, RGB(0xF0, 0xF0, 0xF0), "window"}})
+    EXPECT_EQ(GetPixel(Form().Buffer, std::lround(P.X * F), std::lround(P.Y * F)), P.Want) << P.What;
+}
+
+// Centred on the work area, or, where the window is larger than the area,
+// with its top left corner at the area's: the title bar and the menu stay
+// on the screen.
+TEST(PlacementTest, AWindowIsCentredOnTheWorkAreaOrStartsAtItsCorner) {
+  Application.Initialize();
+  MONITORINFO Monitor{};
+  Monitor.cbSize = sizeof Monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &Monitor);
+  const RECT& Work = Monitor.rcWork;
+  for (const TSize Client : {TSize{373, 416}, TSize{3000, 2500}}) {
+    TForm Form;
+    Form.SetFixedClientSize(Client.Width, Client.Height);
+    CenterOnWorkArea(Form);
+    RECT Frame;
+    GetWindowRect(Form.Native().Window, &Frame);
+    const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
+    const LONG WorkWidth = Work.right - Work.left, WorkHeight = Work.bottom - Work.top;
+    EXPECT_EQ(Frame.left, Width > WorkWidth ? Work.left : Work.left + (WorkWidth - Width) / 2)
+        << Client.Width;
+    EXPECT_EQ(Frame.top, Height > WorkHeight ? Work.top : Work.top + (WorkHeight - Height) / 2)
+        << Client.Height;
+  }
+}
+
+// A form that answers each of its messages by posting the next: a stream of
+// posted messages, as long as the test lets it run.
+class TStreamForm : public TForm {
+public:
+  int Handled = 0;
+  static constexpr int Length = 1000;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg != WM_USER + 1) {
+      TForm::WndProc(Message);
+      return;
+    }
+    ++Handled;
+    Sleep(1);
+    if (Handled < Length)
+      PostMessageA(this, WM_USER + 1, 0, 0);
+  }
+};
+
+// Under the stream a pump returns once it has handled what was waiting when
+// it was called, and leaves the window painted: the game loop it serves
+// must go on, and show what it did.
+TEST(PumpTest, UnderAStreamOfPostedMessagesThePumpReturnsAndPaints) {
+  Application.Initialize();
+  TStreamForm* Stream = nullptr;
+  Application.CreateForm(Stream);
+  const HWND Window = Stream->Native().Window;
+  ShowWindow(Window, SW_SHOWNOACTIVATE);
+  UpdateWindow(Window);
+  PostMessageA(Stream, WM_USER + 1, 0, 0);
+  ::InvalidateRect(Window, nullptr, FALSE);
+  Application.ProcessMessages();
+  EXPECT_LT(Stream->Handled, TStreamForm::Length) << "the pump took the whole stream";
+  RECT Unpainted;
+  EXPECT_FALSE(GetUpdateRect(Window, &Unpainted, FALSE)) << "the window left unpainted";
+  Application.Shutdown();
+}
+
 // A window the system refuses to make: the one sentence in a message box,
 // and status 1, not a process without a window. The child refuses the form's
 // window through a hook, as the system may, and reads the message box's text
