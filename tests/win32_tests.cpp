@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The game's window on the Windows backend, in-process, where the tests from
 // outside cannot reach: a move to a monitor of another scale, which Wine's one
-// monitor never makes, a change of the system's metrics, and a window the
-// system refuses. The system's messages are sent as the system sends them.
+// monitor never makes, a change of the system's metrics, a window the system
+// refuses, the refusals, the placement, the pump and the composed image. The
+// system's messages are sent as the system sends them.
 #include "platform/win32/native.h"
 #include "ubrikolo.h"
 
