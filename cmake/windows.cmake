@@ -8,6 +8,9 @@
 add_link_options(-static)
 # A release carries no symbols.
 add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
+# And no time of its link in its header: two builds of one commit give the
+# same program, and the same installer.
+add_link_options(-Wl,--no-insert-timestamp)
 
 target_sources(brikolo_platform PRIVATE
   src/platform/win32/application.cpp
@@ -43,8 +46,11 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/brikolo.rc PROPERTIES OBJECT_DEP
 add_executable(brikolo WIN32 src/pbrikolo.cpp ${CMAKE_BINARY_DIR}/brikolo.rc)
 target_link_libraries(brikolo PRIVATE brikolo_board)
 
-# The installer, by msitools' wixl.
-find_program(WIXL wixl REQUIRED)
+# The installer, by msitools' wixl through cmake/build-msi, which makes it
+# the same bytes from the same sources and finds its tools on the path.
+foreach(tool wixl msibuild msiinfo faketime)
+  find_program(${tool}_program ${tool} REQUIRED)
+endforeach()
 # wixl takes the files to install by paths from its working directory.
 block(SCOPE_FOR VARIABLES)
   set(BRIKOLO_EXE brikolo.exe)
@@ -53,8 +59,9 @@ block(SCOPE_FOR VARIABLES)
 endblock()
 set(BRIKOLO_MSI ${CMAKE_BINARY_DIR}/brikolo-${PROJECT_VERSION}.msi)
 add_custom_command(OUTPUT ${BRIKOLO_MSI}
-  COMMAND ${WIXL} --arch x64 --output ${BRIKOLO_MSI} ${CMAKE_BINARY_DIR}/brikolo.wxs
-  DEPENDS brikolo ${BRIKOLO_ICO} ${CMAKE_BINARY_DIR}/brikolo.wxs
+  COMMAND ${PROJECT_SOURCE_DIR}/cmake/build-msi ${CMAKE_BINARY_DIR}/brikolo.wxs ${BRIKOLO_MSI}
+  DEPENDS brikolo ${BRIKOLO_ICO} ${CMAKE_BINARY_DIR}/brikolo.wxs ${PROJECT_SOURCE_DIR}/cmake/build-msi
+          ${PROJECT_SOURCE_DIR}/debian/changelog
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Building the installer")
 add_custom_target(msi ALL DEPENDS ${BRIKOLO_MSI})
