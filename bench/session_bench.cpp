@@ -72,14 +72,18 @@ struct TStart {
   double CloseToExitMs;
 };
 
+// From the spawn to the map of the program's window, as the X server reports
+// it: a watch that polls the server would load it, and the program with it.
 TStart StartAndClose(const TXServer& Server, const std::string& Program) {
+  TMapWatch Watch(Server.Name());
   const auto Spawned = TClockType::now();
   TProgram Process = Start(Program, Server);
+  const std::optional<TClockType::time_point> Mapped = Watch.WaitForMap(100, 20000);
   TWindow Window(Server.Name());
   TStart Result{};
-  if (!Window.Find("Brikolo", 20000, 1))
+  if (!Mapped || !Window.Find("Brikolo", 20000))
     CouldNotMeasure("the start of " + Program + ": no window titled Brikolo");
-  Result.ViewableMs = MsSince(Spawned);
+  Result.ViewableMs = std::chrono::duration<double, std::milli>(*Mapped - Spawned).count();
   SleepMs(1500); // a running game, not only its first frame
   Result.PeakKiB = PeakResidentKiB(Process.Pid());
   const auto Asked = TClockType::now();

@@ -387,3 +387,46 @@ TDock::~TDock() {
   XCloseDisplay(Impl->Connection);
   delete Impl;
 }
+
+struct TMapWatch::TImpl {
+  Display* Connection = nullptr;
+};
+
+TMapWatch::TMapWatch(const std::string& DisplayName) : Impl(new TImpl) {
+  Impl->Connection = XOpenDisplay(DisplayName.c_str());
+  if (Impl->Connection == nullptr) {
+    delete Impl;
+    throw std::runtime_error("cannot open display " + DisplayName);
+  }
+  XSetErrorHandler(IgnoreXError);
+  XSelectInput(Impl->Connection, DefaultRootWindow(Impl->Connection), SubstructureNotifyMask);
+  XSync(Impl->Connection, False);
+}
+
+TMapWatch::~TMapWatch() {
+  XCloseDisplay(Impl->Connection);
+  delete Impl;
+}
+
+std::optional<std::chrono::steady_clock::time_point> TMapWatch::WaitForMap(int MinWidth, int TimeoutMs) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  pollfd Wait{ConnectionNumber(Impl->Connection), POLLIN, 0};
+  for (;;) {
+    while (XPending(Impl->Connection) > 0) {
+      XEvent Event;
+      XNextEvent(Impl->Connection, &Event);
+      if (Event.type != MapNotify)
+        continue;
+      // Read as it arrives: the window's size is asked after the time is taken.
+      const auto Mapped = std::chrono::steady_clock::now();
+      XWindowAttributes Attributes;
+      if (XGetWindowAttributes(Impl->Connection, Event.xmap.window, &Attributes) != 0 &&
+          Attributes.width > MinWidth)
+        return Mapped;
+    }
+    const auto Left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(End - std::chrono::steady_clock::now());
+    if (Left.count() <= 0 || poll(&Wait, 1, static_cast<int>(Left.count())) <= 0)
+      return std::nullopt;
+  }
+}

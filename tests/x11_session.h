@@ -6,7 +6,9 @@
 
 #include "processes.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,25 @@ public:
   // as a pager or a key binding does), and the states it has, by name.
   void RequestStates(const char* First, const char* Second = nullptr);
   std::vector<std::string> States();
+
+private:
+  struct TImpl;
+  TImpl* Impl;
+};
+
+// The maps of top-level windows as the server reports them to a client that
+// watches the root window from before the program starts: the moment a window
+// becomes viewable, read without polling the server.
+class TMapWatch {
+public:
+  explicit TMapWatch(const std::string& DisplayName);
+  ~TMapWatch();
+  TMapWatch(const TMapWatch&) = delete;
+  TMapWatch& operator=(const TMapWatch&) = delete;
+
+  // When the first window wider than MinWidth was mapped since the watch
+  // began, or none within TimeoutMs.
+  std::optional<std::chrono::steady_clock::time_point> WaitForMap(int MinWidth, int TimeoutMs);
 
 private:
   struct TImpl;
