@@ -149,17 +149,18 @@ lintian: package
 # The package built twice, and the same bytes both times: the one `make
 # package` built here, with its tests, against the last commit cloned to
 # another path and built after it under another umask and time zone, without
-# its tests. Both the source packages and the packages are compared, so the
+# its tests. Both the source packages and the packages are compared, and so
+# are the Windows program and its installer, built the same two ways; so the
 # working tree must hold the last commit.
 REPRO := $(abspath $(BUILD))-reproducible
-reproducible: package
+reproducible: package windows
 	$(DEPS) package-checks
 	@git diff --quiet HEAD || { echo "reproducible: the working tree differs from the last commit; commit first." >&2; exit 1; }
 	rm -rf $(REPRO)
 	umask 0077 && git clone -q . $(REPRO)/at/another/path
-	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/at/another/path package
-	@for built in brikolo_*.tar.xz brikolo_*.deb; do \
-	  set -- $(PACKAGE_DIR)/$$built $(REPRO)/at/another/path/$(PACKAGE_DIR)/$$built; \
+	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/at/another/path package windows
+	@for built in $(PACKAGE_DIR)/brikolo_*.tar.xz $(PACKAGE_DIR)/brikolo_*.deb $(WINDOWS)/brikolo.exe $(WINDOWS)/brikolo-*.msi; do \
+	  set -- $$built $(REPRO)/at/another/path/$$built; \
 	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
 	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi; done
 
@@ -218,9 +219,12 @@ wayland-desktops: build
 
 # Debian 13 beside this Debian 12: these targets in a fresh minimal Debian 13
 # root holding the commit, then the package built here installed there with apt
-# and started on Xvfb. Needs root. The whole suite and the package's files are
-# checked on Debian 13 by its build from the source package (debian-builds).
-DEBIAN13_TARGETS := format-check cppcheck tidy asan valgrind wayland-desktops
+# and started on Xvfb. Needs root. The first two are the first commands of the
+# README's Windows program and of its package, as a new user runs them on a
+# machine that has only make and git. The whole suite and the package's files
+# are checked on Debian 13 by its build from the source package
+# (debian-builds).
+DEBIAN13_TARGETS := windows package format-check cppcheck tidy asan valgrind wayland-desktops
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
