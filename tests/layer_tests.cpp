@@ -199,6 +199,34 @@ TEST(FitTest, TheLargestQuarterStepThatFitsAndNeverLessThanOne) {
         << C.Factor << " on " << C.Area.Width << " x " << C.Area.Height << ", title " << C.Frame.Top;
 }
 
+// On a work area away from the screen's corner: centred where the frame
+// fits, at the area's left or top edge where it does not; and a frame that
+// runs past the area moved back, its left and top edges first.
+TEST(PlacementTest, TheFrameIsCentredOnTheWorkAreaOrKeptAtItsEdges) {
+  const TRect Area{100, 80, 400, 380};
+  struct TCentred {
+    TSize Frame;
+    TRect Want;
+  } Centred[] = {
+      {{100, 50}, {200, 205, 300, 255}},
+      {{373, 437}, {100, 80, 473, 517}},  // larger both ways
+      {{373, 100}, {100, 180, 473, 280}}, // wider only
+      {{300, 300}, {100, 80, 400, 380}},  // exactly the area
+  };
+  for (const TCentred& C : Centred)
+    EXPECT_EQ(FrameCentredOn(Area, C.Frame), C.Want) << C.Frame.Width << "x" << C.Frame.Height;
+  struct TKept {
+    TRect Frame, Want;
+  } Kept[] = {
+      {{150, 100, 250, 200}, {150, 100, 250, 200}}, // inside: stays
+      {{350, 350, 450, 450}, {300, 280, 400, 380}}, // past the right and bottom
+      {{50, 20, 150, 120}, {100, 80, 200, 180}},    // past the left and top
+      {{0, 0, 500, 500}, {100, 80, 600, 580}},      // larger than the area
+  };
+  for (const TKept& K : Kept)
+    EXPECT_EQ(FrameKeptOn(Area, K.Frame), K.Want) << K.Frame.Left << "," << K.Frame.Top;
+}
+
 // Each item takes the first letter or digit no item before it has, which
 // Alt then chooses; the caption's own '&' is text.
 TEST(AccessKeyTest, EachItemTakesItsFirstFreeLetter) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/scaling.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -29,4 +30,23 @@ std::optional<double> FactorToFit(double Factor, TSize Window, TSize Area, const
     if (FitsAt(Quarters / 4.0, Window, Area, Frame))
       return Quarters / 4.0;
   return 1.0;
+}
+
+namespace {
+
+TRect FrameAt(std::int32_t Left, std::int32_t Top, TSize Frame) {
+  return TRect{Left, Top, Left + Frame.Width, Top + Frame.Height};
+}
+
+} // namespace
+
+TRect FrameCentredOn(const TRect& Area, TSize Frame) {
+  return FrameAt(std::max(Area.Left, Area.Left + (Area.Width() - Frame.Width) / 2),
+                 std::max(Area.Top, Area.Top + (Area.Height() - Frame.Height) / 2), Frame);
+}
+
+TRect FrameKeptOn(const TRect& Area, const TRect& Frame) {
+  const TSize Size{Frame.Width(), Frame.Height()};
+  return FrameAt(std::max(Area.Left, std::min(Frame.Left, Area.Right - Size.Width)),
+                 std::max(Area.Top, std::min(Frame.Top, Area.Bottom - Size.Height)), Size);
 }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
 // The scale factor the window is drawn at: as the user asks for it, and as
-// far as the screen can hold the window.
+// far as the screen can hold the window; and where the window goes on it.
 #pragma once
 
 #include "platform/graphics.h"
@@ -26,3 +26,11 @@ bool FitsAt(double Factor, TSize Window, TSize Area, const TFrameExtents& Frame)
 // None where the window fits at Factor; else the largest quarter step below
 // it that fits, where lines and blocks come out alike, and never less than 1.
 std::optional<double> FactorToFit(double Factor, TSize Window, TSize Area, const TFrameExtents& Frame);
+
+// Where a frame of the size Frame goes on the work area Area: centred on it,
+// and where it is wider or higher than the area, at the area's left or top
+// edge, so that the title bar and the menu stay on the screen.
+TRect FrameCentredOn(const TRect& Area, TSize Frame);
+// The frame moved back inside the area as far as it fits, where it runs past
+// it: its left and top edges first, for the same reason.
+TRect FrameKeptOn(const TRect& Area, const TRect& Frame);

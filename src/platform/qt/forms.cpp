@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/display.h"
 #include "platform/qt/native.h"
+#include "platform/scaling.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -244,13 +244,10 @@ void TQtForm::PlaceFrame() {
   if (Screen == nullptr)
     return;
   const QRect Available = Screen->availableGeometry();
-  const QRect Frame(QPoint(0, 0), frameGeometry().size());
-  QPoint Place = Available.center() - Frame.center();
-  // A frame larger than the area starts at its top or left edge: the title
-  // bar and the menu stay on the screen, the rest runs off the far side.
-  Place.setX(std::max(Place.x(), Available.left()));
-  Place.setY(std::max(Place.y(), Available.top()));
-  move(Place);
+  const TRect Place =
+      FrameCentredOn(TRect{Available.left(), Available.top(), Available.right() + 1, Available.bottom() + 1},
+                     TSize{frameGeometry().width(), frameGeometry().height()});
+  move(Place.Left, Place.Top);
 }
 
 void TQtForm::Close() {

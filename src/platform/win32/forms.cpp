@@ -54,15 +54,18 @@ void LoadIcons(TForm::TImpl& Form) {
   Form.BigIcon = Big;
 }
 
-// The frame moved, where the window extends past the work area, back inside
-// it as far as it fits: its top and left edge first.
+TRect ToRect(const RECT& R) { return TRect{R.left, R.top, R.right, R.bottom}; }
+
+// The frame moved to the neutral rule's place for it.
+void MoveFrame(HWND Window, const RECT& Frame, const TRect& Place) {
+  if (Place.Left != Frame.left || Place.Top != Frame.top)
+    SetWindowPos(Window, nullptr, Place.Left, Place.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void KeepInWorkArea(HWND Window, const RECT& Work) {
   RECT Frame;
   GetWindowRect(Window, &Frame);
-  const LONG Left = std::max(Work.left, std::min(Frame.left, Work.right - (Frame.right - Frame.left)));
-  const LONG Top = std::max(Work.top, std::min(Frame.top, Work.bottom - (Frame.bottom - Frame.top)));
-  if (Left != Frame.left || Top != Frame.top)
-    SetWindowPos(Window, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveFrame(Window, Frame, FrameKeptOn(ToRect(Work), ToRect(Frame)));
 }
 
 // The off-screen image at the client area's size, made again only when that
@@ -346,10 +349,6 @@ void CenterOnWorkArea(TForm& Owner) {
   const RECT Work = WorkArea(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
   RECT Frame;
   GetWindowRect(Window, &Frame);
-  const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
-  // A window larger than the area starts at its top or left edge: the title
-  // bar and the menu stay on the screen.
-  const LONG Left = std::max(Work.left, Work.left + (Work.right - Work.left - Width) / 2);
-  const LONG Top = std::max(Work.top, Work.top + (Work.bottom - Work.top - Height) / 2);
-  SetWindowPos(Window, nullptr, Left, Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  MoveFrame(Window, Frame,
+            FrameCentredOn(ToRect(Work), TSize{Frame.right - Frame.left, Frame.bottom - Frame.top}));
 }
