@@ -119,6 +119,7 @@ TSurfaceLog ReadSurfaceLog(const std::string& StandardError) {
   static const std::regex Limit(R"(-> xdg_toplevel[@#]\d+\.set_(min|max)_size\((\d+), (\d+)\))");
   static const std::regex Destination(R"(-> wp_viewport[@#]\d+\.set_destination\((-?\d+), (-?\d+)\))");
   static const std::regex Scale(R"(wp_fractional_scale_v1[@#]\d+\.preferred_scale\((\d+)\))");
+  static const std::regex Maximise(R"(-> xdg_toplevel[@#]\d+\.set_maximized\(\))");
   TSurfaceLog Log;
   std::map<std::string, TSize> Buffers;
   std::string Surface;
@@ -148,6 +149,8 @@ TSurfaceLog ReadSurfaceLog(const std::string& StandardError) {
       Log.Destination = TSize{std::stoi(M[1]), std::stoi(M[2])};
     } else if (std::regex_search(Line, M, Scale)) {
       Log.PreferredScale = std::stoi(M[1]);
+    } else if (std::regex_search(Line, Maximise)) {
+      ++Log.MaximiseRequests;
     }
   }
   return Log;

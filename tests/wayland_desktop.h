@@ -40,6 +40,7 @@ struct TSurfaceLog {
   std::optional<TSize> MinSize, MaxSize;
   std::optional<TSize> Destination;  // the last size the viewport was given, in logical pixels
   std::optional<int> PreferredScale; // the last fractional scale offered, in 120ths
+  int MaximiseRequests = 0;          // how often the window asked to be maximised
   std::string Rest;                  // the lines that are not the protocol's
 };
 TSurfaceLog ReadSurfaceLog(const std::string& StandardError);

@@ -356,22 +356,14 @@ void ClickMiddle(TNestedCompositor& Compositor, const TArea& A) {
 
 class NestedDesktopTest : public testing::TestWithParam<TNestedCompositor::TKind> {};
 
-// Where the compositor leaves the title bar to the program, Qt draws it. A
-// double-click on it or its maximise button, where it has one, asks to
-// maximise, which a fixed-size window refuses; its close button, the
-// rightmost, ends the game as "Ende" does. Outside GNOME the program chooses
-// Qt's default title bar, with all three buttons.
+// Where the compositor leaves the title bar to the program, Qt draws it.
+// Outside GNOME the program chooses Qt's default title bar, with all three
+// buttons: its maximise button asks to maximise, which a fixed-size window
+// refuses; its close button, the rightmost, ends the game as "Ende" does.
+// The bar's colours change once the window has the keyboard: a bar left in
+// the inactive ones has no dark marks, and shows no button here.
 TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
   const bool OnMutter = GetParam() == TNestedCompositor::Mutter;
-#if defined(__SANITIZE_ADDRESS__) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  // Under AddressSanitizer, Qt 6.8's title bar on weston showed its icon
-  // alone after the double-click, with no title and no buttons, for the
-  // whole patience: twice in two runs, where the build without it, in the
-  // same root, draws them every time. Until that is understood, weston's
-  // title bar is checked by the build without the sanitizer.
-  if (!OnMutter)
-    GTEST_SKIP() << "weston's title bar under AddressSanitizer with Qt " << qVersion();
-#endif
   if (OnMutter) {
     NEEDS_TOOLS("mutter", "dbus-run-session", "Xvfb");
   } else {
@@ -388,6 +380,9 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
   const int MenuHeight = First.MinSize->Height - Client->Height;
   // A compositor that maximises the window anyway has it drawn at its size
   // until it has taken the state back: the window then has its own again.
+  // It returns how often the window has asked to be maximised since it last
+  // looked.
+  int Asked = First.MaximiseRequests;
   const auto SizeKept = [&](const char* After) {
     SleepMs(1500);
     const TSurfaceLog Log = ReadSurfaceLog(Program.StandardError());
@@ -398,20 +393,26 @@ TEST_P(NestedDesktopTest, ItsTitleBarKeepsTheSizeAndItsCloseButtonEndsTheGame) {
     // still, should the compositor not yet have ended the move a press on
     // the title bar begins.
     Client = WaitForClientArea(Compositor);
+    const int Since = Log.MaximiseRequests - Asked;
+    Asked = Log.MaximiseRequests;
+    return Since;
   };
 
+  // Qt's default title bar takes a double-click for two presses that begin a
+  // move, and asks nothing more; adwaita's, on GNOME, asks to maximise.
   Compositor.Click(Client->Left + Client->Width / 2, Client->Top - MenuHeight - 12, 2);
   SizeKept("a double-click on the title bar");
   ASSERT_TRUE(Client.has_value()) << "the window has gone";
   std::vector<TArea> Buttons = WaitForTitleBarButtons(Compositor, *Client, MenuHeight);
-  ASSERT_FALSE(Buttons.empty()) << "no button at the right end of the title bar: "
+  ASSERT_EQ(Buttons.size(), 3u) << "not the three buttons of Qt's title bar: "
                                 << AboveClientArea(Compositor.Screenshot(), *Client);
   // Qt 6.4 keeps a fixed-size window at its size when the compositor
   // maximises it, against the protocol, and weston ends the program for that:
   // a fault of that Qt the program cannot mend.
-  if (Buttons.size() >= 2 && (OnMutter || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0))) {
+  if (OnMutter || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)) {
     ClickMiddle(Compositor, Buttons[1]);
-    SizeKept("a click on the title bar's maximise button");
+    EXPECT_EQ(SizeKept("a click on the title bar's maximise button"), 1)
+        << "requests to maximise, for one click on the maximise button";
     ASSERT_TRUE(Client.has_value()) << "the window has gone";
     Buttons = WaitForTitleBarButtons(Compositor, *Client, MenuHeight);
     ASSERT_FALSE(Buttons.empty());

@@ -25,6 +25,7 @@ const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::register
 // the toolkit is still inside its handling of the change.
 const QEvent::Type TakeBackStateType = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type TakeBackSizeType = static_cast<QEvent::Type>(QEvent::registerEventType());
+const QEvent::Type RedrawTitleBarType = static_cast<QEvent::Type>(QEvent::registerEventType());
 // The states the window refuses: it has one size.
 constexpr Qt::WindowStates Refused = Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -65,6 +66,7 @@ private:
   // another.
   void KeepFixed(const QEvent* Event);
   void TakeBack(const QEvent* Event);
+  void RedrawTitleBar();
   void FitDevicePixels();
 
   TForm& Form;
@@ -276,6 +278,16 @@ void TQtForm::TakeBack(const QEvent* Event) {
   }
 }
 
+void TQtForm::RedrawTitleBar() {
+  const QWindow* Native = windowHandle();
+  if (Native == nullptr || Native->frameMargins().isNull())
+    return;
+  // Setting the icon again marks Qt's own title bar for drawing, and in Qt 6.4
+  // to 6.8 asks nothing of the compositor; the repaint takes a free buffer.
+  setWindowIcon(windowIcon());
+  update();
+}
+
 bool TQtForm::event(QEvent* Event) {
   if (Event->type() == MessageEventType) {
     Form.Dispatch(static_cast<TMessageEvent*>(Event)->Message);
@@ -285,8 +297,16 @@ bool TQtForm::event(QEvent* Event) {
     TakeBack(Event);
     return true;
   }
+  if (Event->type() == RedrawTitleBarType) {
+    RedrawTitleBar();
+    return true;
+  }
   const bool Handled = QMainWindow::event(Event);
   KeepFixed(Event);
+  // On Wayland Qt may draw its title bar's new colours into a buffer the
+  // compositor has already read, where they never show: drawn again after.
+  if (Event->type() == QEvent::ActivationChange && OnWayland())
+    QCoreApplication::postEvent(this, new QEvent(RedrawTitleBarType));
   // A window manager reparents the window into its frame, which moves it.
   if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
     AwaitingFrame = false;
