@@ -250,7 +250,10 @@ windows:
 # installer's install, upgrade and removal. Each step runs, whatever the last
 # one's result, and the end names those that failed.
 WINE_PREFIX := $(abspath $(WINDOWS))/wine
-WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*
+# A size given to the X window from outside is the Linux program's case
+# alone: Wine keeps the Windows window at its size and leaves the X window at
+# the one it was given, where Windows has no such request at all.
+WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*:-EndToEndTest.ASizeFromOutsideIsGivenBack
 windows-test:
 	$(DEPS) build test windows windows-test
 	@$(MAKE) --no-print-directory windows

@@ -468,9 +468,12 @@ TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) 
   EXPECT_EQ(PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Moved; }, "a move right")),
             Before);
 
+  // Here the piece is read for where it is drawn, not for what a key did:
+  // a capture of the whole window at 2x on a loaded machine may take longer
+  // than a drop, so a second drop may come before it.
   TCells Now = Capture().Occupied();
   for (int Row = 0; Row < RowCount && !HasFailure() && !Now.empty() && MinRow(Now) < 5; ++Row)
-    Now = KeyAndExpect("Down", {Shifted(Now, 1, 0)}, "a move down");
+    Now = KeyAndExpect("Down", {Shifted(Now, 1, 0), Shifted(Now, 2, 0)}, "a move down");
   ASSERT_NO_FATAL_FAILURE(Restart());
   WaitFor([](const TScreen& S) { return EnteringOnly(S.Occupied()); }, "an empty field after \"Neustart\"");
   WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the new game's piece");
