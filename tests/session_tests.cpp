@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -89,15 +90,25 @@ std::vector<std::string> ProcessesFor(const std::string& DisplayName) {
 
 // xfwm4 runs on a session bus of its own, whose daemon starts a settings
 // daemon for it: all of them end with the manager's owner.
+// Those of another test, or of another root on the same machine, whose
+// display had the same number, were there before and do not count.
 TEST(WindowManagerTest, AManagerOnASessionBusOfItsOwnLeavesNoProcessBehind) {
   const TXServer Server;
+  const std::vector<std::string> Before = ProcessesFor(Server.Name());
+  const auto Started = [&] {
+    std::vector<std::string> Now = ProcessesFor(Server.Name());
+    std::erase_if(Now, [&](const std::string& P) {
+      return std::find(Before.begin(), Before.end(), P) != Before.end();
+    });
+    return Now;
+  };
   {
     const TWindowManager Manager(Server.Name(), "xfwm4");
-    ASSERT_FALSE(ProcessesFor(Server.Name()).empty()) << "no process found for the display";
+    ASSERT_FALSE(Started().empty()) << "no process found for the display";
   }
   std::vector<std::string> Left;
   EXPECT_TRUE(WaitUntil(
-      5000, [&] { return (Left = ProcessesFor(Server.Name())).empty(); }, 50))
+      5000, [&] { return (Left = Started()).empty(); }, 50))
       << "left behind: " << testing::PrintToString(Left);
 }
 
