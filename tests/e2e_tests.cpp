@@ -70,22 +70,24 @@ std::vector<std::string> ProgramEnvironment(const TXServer& Server, const TDeskt
   return Environment;
 }
 
-// Waits for the program's window, at most StartPatience, and no longer than
-// the program lasts.
-bool FindWindowOf(TProgram& Program, TWindow& Window) {
-  bool Found = false;
-  WaitUntil(
-      StartPatience,
-      [&] { return (Found = Window.Find("Brikolo", 0)) || Program.WaitForExit(0).has_value(); }, 20);
-  return Found;
-}
-
 // What a test that waited in vain for the program's window tells of it.
 std::string ProgramState(TProgram& Program) {
   const std::optional<int> Status = Program.WaitForExit(0);
   const std::string Said = Program.StandardError();
   return (Status ? "the program ended with status " + std::to_string(*Status) : "the program still runs") +
          (Said.empty() ? ", saying nothing" : ", saying: " + Said);
+}
+
+// Waits for the program's window, at most StartPatience, and no longer than
+// the program lasts; where it does not show, says what the program did.
+testing::AssertionResult FindWindowOf(TProgram& Program, TWindow& Window) {
+  bool Found = false;
+  WaitUntil(
+      StartPatience,
+      [&] { return (Found = Window.Find("Brikolo", 0)) || Program.WaitForExit(0).has_value(); }, 20);
+  if (Found)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "no window titled Brikolo; " << ProgramState(Program);
 }
 
 class EndToEndTest : public testing::Test {
@@ -140,7 +142,7 @@ protected:
   // ends the test at once, with what was seen, and nothing reads the garbage
   // of a window that is not there.
   void Start() {
-    ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
+    ASSERT_TRUE(FindWindowOf(Program, Window));
     ASSERT_TRUE(WaitForFirstPaint(Window, Factor))
         << "no field and no menu bar with two items; " << ProgramState(Program);
   }
@@ -301,13 +303,9 @@ TEST_F(EndToEndTest, ASizeFromOutsideIsGivenBack) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const int Width = Window.Width(), Height = Window.Height();
   Window.Resize(Width + 200, Height + 100);
-  TPixels Seen;
-  EXPECT_TRUE(WaitUntil(Patience,
-                        [&] {
-                          Seen = Window.Capture();
-                          return Window.Find("Brikolo", 0) && Window.Width() == Width &&
-                                 Window.Height() == Height;
-                        }))
+  EXPECT_TRUE(WaitUntil(
+      Patience,
+      [&] { return Window.Find("Brikolo", 0) && Window.Width() == Width && Window.Height() == Height; }))
       << "the window stays " << Window.Width() << "x" << Window.Height() << ", not " << Width << "x"
       << Height;
   EXPECT_TRUE(WaitForFirstPaint(Window, Factor)) << "the field drawn as before";
@@ -548,7 +546,7 @@ protected:
 // the largest factor at which the whole window fits. Where not even 1 does,
 // its title bar and menu stay on the screen, at the top, centred across.
 TEST_P(SmallScreenTest, TheWholeWindowLiesOnTheScreenOrItsTopDoes) {
-  ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
+  ASSERT_TRUE(FindWindowOf(Program, Window));
   const TArea Area = Window.WorkArea();
   const bool Managed = GetParam().Desktop.Managed;
   auto Inside = [&](const TArea& Frame) {
@@ -632,7 +630,7 @@ TEST_P(WindowStateTest, AManagersRequestLeavesTheWindowAtItsSizeAndPlace) {
   TWindowManager Manager(Server.Name(), GetParam().Manager);
   TProgram Program(ProgramUnderTest(), {"DISPLAY=" + Server.Name()}, ProgramLauncher());
   TWindow Window(Server.Name());
-  ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
+  ASSERT_TRUE(FindWindowOf(Program, Window));
   ASSERT_TRUE(WaitForFirstPaint(Window)) << "no field and no menu bar with two items";
   // Its own place first: once the manager has framed it, it is centred again.
   const TArea Area = Window.WorkArea();
@@ -739,7 +737,7 @@ bool PlacedOn(const TArea& Frame, const TArea& Area) {
 }
 
 TEST_P(PlacementTest, TheFrameIsPlacedOnTheWorkAreaNotTheScreen) {
-  ASSERT_TRUE(FindWindowOf(Program, Window)) << "no window titled Brikolo; " << ProgramState(Program);
+  ASSERT_TRUE(FindWindowOf(Program, Window));
   const TArea Area = Window.WorkArea();
   EXPECT_TRUE(Area.Left > 0 || Area.Top > 0) << "the case: a work area away from the screen's corner";
   TArea Frame{};

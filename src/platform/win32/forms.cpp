@@ -150,7 +150,8 @@ void DropFonts(TForm::TImpl& Form) {
 void ChangeScale(TForm::TImpl& Form, UINT Dpi, const RECT& Suggested) {
   Form.Dpi = Dpi;
   const HMONITOR Monitor = MonitorFromRect(&Suggested, MONITOR_DEFAULTTONEAREST);
-  Form.Factor = FactorToFitMonitor(Form, FactorOfDpi(Dpi), Monitor).value_or(FactorOfDpi(Dpi));
+  const double Monitors = FactorOfDpi(Dpi);
+  Form.Factor = FactorToFitMonitor(Form, Monitors, Monitor).value_or(Monitors);
   DropFonts(Form);
   LoadIcons(Form);
   SetWindowPos(Form.Window, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
