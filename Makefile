@@ -60,7 +60,7 @@ fuzz:
 	$(DEPS) build clang
 	$(CMAKE) --workflow --preset fuzz
 	mkdir -p $(BUILD)-fuzz/corpus
-	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus
+	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/rules/fuzz/corpus
 
 # The real program closed in every way, at every moment, a few hundred times.
 CLOSE_RUNS := 297
@@ -72,15 +72,16 @@ close-storm: build
 # cppcheck's findings of faults (its style advice is left to review, and so is
 # the note of newer versions that they limit their analysis of branches).
 # One program links one backend of the window layer: each is checked with the
-# rest of the program apart from the other, whose classes of the same names
+# rest of the program apart from the others, whose classes of the same names
 # it never meets. The Windows backend is not in the Linux build's compilation
 # database, which clang-tidy reads; cppcheck needs none. clang-tidy checks a
 # file at a time, as many at once as the machine has cores.
-LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32')
-WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt')
+LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32' ':!src/platform/null')
+WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/null')
+NULL_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32')
 tidy: build
 	$(DEPS) tidy
-	@printf '%s\n' $(LINUX_SOURCES) | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet 2>&1 | \
+	@printf '%s\n' $(LINUX_SOURCES) $$(git ls-files 'src/platform/null/*.cpp') | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet 2>&1 | \
 	  { grep -v -e ' warnings generated\.$$' -e '^\[[0-9]*/[0-9]*\] Processing file ' || true; }; \
 	  exit $${PIPESTATUS[1]}
 
@@ -90,6 +91,7 @@ cppcheck:
 	$(DEPS) cppcheck
 	$(CPPCHECK) $(LINUX_SOURCES)
 	$(CPPCHECK) $(WINDOWS_SOURCES)
+	$(CPPCHECK) $(NULL_SOURCES)
 
 # A ten-second real game under Valgrind's memcheck.
 valgrind: build
@@ -258,12 +260,12 @@ windows-test:
 	$(DEPS) build test windows windows-test
 	@$(MAKE) --no-print-directory windows
 	@$(CMAKE) --build --preset default --target e2e_tests screenshot
-	tests/wine/make-prefix $(WINE_PREFIX)
+	tests/support/wine/make-prefix $(WINE_PREFIX)
 	@export BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX); failed=; \
 	  ctest --preset windows || failed+=" (the cross-built tests)"; \
 	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)' || failed+=" (the real-window tests)"; \
 	  $(BUILD)/tests/screenshot $$BRIKOLO_PROGRAM_UNDER_TEST $(WINDOWS)/screenshot.png || failed+=" (the screenshot)"; \
-	  tests/wine/installer-test $(WINDOWS) || failed+=" (the installer test)"; \
+	  tests/packages/installer-test $(WINDOWS) || failed+=" (the installer test)"; \
 	  if [ -n "$$failed" ]; then echo "make windows-test: FAILED:$$failed" >&2; exit 1; fi; \
 	  echo "make windows-test: all passed; the game's picture in $(WINDOWS)/screenshot.png"
 

@@ -9,7 +9,7 @@ build=${1:?usage: idle.sh BUILD_DIR [SECONDS]}
 seconds=${2:-10}
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/private_x.sh"
+source "$here/../tests/support/private_x.sh"
 
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; stop_private_x; wait 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -12,12 +12,12 @@ build=${1:?usage: wine.sh BENCH_BUILD_DIR WINDOWS_BUILD_DIR [SECONDS]}
 windows=$(cd "${2:?usage: wine.sh BENCH_BUILD_DIR WINDOWS_BUILD_DIR [SECONDS]}" && pwd)
 seconds=${3:-10}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../tests/private_x.sh"
+source "$here/../tests/support/private_x.sh"
 source "$here/core_share.sh"
 
 export WINEPREFIX=$windows/wine-bench
-"$here/../tests/wine/make-prefix" "$WINEPREFIX" >/dev/null
-run=$here/../tests/wine/run
+"$here/../tests/support/wine/make-prefix" "$WINEPREFIX" >/dev/null
+run=$here/../tests/support/wine/run
 # Wine's server stays up between the programs shown on one X server, as it
 # does on a desktop where Wine programs run: its start is not the program's.
 export BRIKOLO_WINE_ONE_DESKTOP=1

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/clock.h"
 
+#include <chrono>
+
 namespace {
 TClock* Replaced = nullptr;
 } // namespace
@@ -9,3 +11,8 @@ TClock* Replaced = nullptr;
 TClock& Clock() { return Replaced != nullptr ? *Replaced : SystemClock(); }
 
 void SetClock(TClock* Replacement) { Replaced = Replacement; }
+
+std::uint64_t SteadyNanoseconds() {
+  const auto Since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Since).count());
+}

@@ -22,3 +22,5 @@ TClock& Clock();
 void SetClock(TClock* Replacement);
 // The real clock, which waits in the window system's event loop.
 TClock& SystemClock();
+// The standard library's monotonic clock, for a backend without one of its own.
+std::uint64_t SteadyNanoseconds();

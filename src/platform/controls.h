@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The controls a form is built from: paint boxes with their canvas, labels,
 // frame shapes, and the main menu with its items. Each is made by its form,
-// which owns it; each holds its native side in the backend's TImpl.
+// which owns it. Their state is the layer's; each holds its native side in
+// the backend's TImpl.
 #pragma once
 
 #include "platform/graphics.h"
@@ -10,11 +11,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TForm;
 class TMainMenu;
+class TMenuItem;
+// What of a label changed, for its backend: defined with the backend's entries.
+enum class TLabelChange : std::uint8_t;
 
 class TObject {
 public:
@@ -54,31 +60,46 @@ private:
   TDeviceContext Context;
 };
 
-// A control's place in its form's client area, and whether it shows.
+enum class TControlKind : std::uint8_t { PaintBox, Label, Shape };
+
+// A control's place in its form's client area, and whether it shows. The
+// state is the layer's own; the backend carries each change out.
 class TControl : public TObject {
 public:
   ~TControl() override;
 
-  std::int32_t Left() const;
-  std::int32_t Top() const;
-  std::int32_t Width() const;
-  std::int32_t Height() const;
+  // In logical pixels of the client area; a label that sizes itself to its
+  // text has its text's size.
+  TRect Bounds() const;
+  std::int32_t Left() const { return Place.Left; }
+  std::int32_t Top() const { return Place.Top; }
+  std::int32_t Width() const { return Bounds().Width(); }
+  std::int32_t Height() const { return Bounds().Height(); }
   void SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height);
   // Keeps the size; a label that sizes itself to its text takes its place this way.
   void SetPosition(std::int32_t Left, std::int32_t Top);
 
-  bool Visible() const;
+  bool Visible() const { return Shown; }
   void Show();
   void Hide();
+
+  TForm& Owner() const { return Form; }
+  TControlKind Kind() const { return ControlKind; }
 
   // The backend's side of the control.
   struct TImpl;
   TImpl& Native() const { return *Impl; }
 
 protected:
-  TControl();
+  TControl(TForm& Owner, TControlKind Kind);
+  // Hands a change to the backend, with the area the control covered before it.
+  void Changed(const TRect& Before);
 
 private:
+  TForm& Form;
+  TControlKind ControlKind;
+  TRect Place;
+  bool Shown = true;
   std::unique_ptr<TImpl> Impl;
 };
 
@@ -106,15 +127,29 @@ public:
   const std::string& Caption() const { return CaptionText; }
   // An opaque background; without one the form shows through.
   void SetColor(TColor Color);
+  const std::optional<TColor>& Color() const { return Background; }
   // With AutoSize, as at first, the label takes the size of its text.
   void SetAutoSize(bool Value);
+  bool AutoSize() const { return AutoSizing; }
+  // Without a font of its own the label has its form's.
   void SetFont(const TFont& Font);
+  const TFont& Font() const;
+  bool HasOwnFont() const { return OwnFont.has_value(); }
+
+  // The size of the text in whole logical pixels, measured by the backend
+  // once for each text, font and scale.
+  TSize TextSize() const;
+  // The backend's, when the scale changes: the next size is measured anew.
+  void ForgetTextSize() { Measured.reset(); }
 
 private:
-  void FitText();
+  void Relabel(const TRect& Before, TLabelChange What);
 
   std::string CaptionText;
-  bool AutoSize = true;
+  std::optional<TColor> Background;
+  std::optional<TFont> OwnFont;
+  bool AutoSizing = true;
+  mutable std::optional<TSize> Measured;
 };
 
 // A rectangle outline, one pixel wide, with a clear brush.
@@ -145,13 +180,17 @@ public:
 
   // The caption as its item shows it, with an access key of its own.
   std::string WithAccessKey(std::string_view Caption) { return MarkAccessKey(Caption, AccessKeys); }
+  // In the order they were made, which is their order on the bar.
+  const std::vector<TMenuItem*>& Items() const { return MenuItems; }
 
   struct TImpl;
   TImpl& Native() const { return *Impl; }
 
 private:
+  friend class TMenuItem;
   std::unique_ptr<TImpl> Impl;
   std::string AccessKeys;
+  std::vector<TMenuItem*> MenuItems;
 };
 
 // An item directly on the menu bar.
@@ -159,15 +198,18 @@ class TMenuItem : public TObject {
 public:
   TMenuItem(TForm& Owner, TMainMenu& Menu, std::string_view Caption, TShortCut ShortCut,
             TNotifyEvent OnClick);
-  ~TMenuItem() override;
 
   TNotifyEvent OnClick;
+  // The caption with its access key marked, and the shortcut, as the item shows them.
+  const std::string Caption;
+  const TShortCut ShortCut;
+  // The menu it stands on, and its place there, from 0.
+  TMainMenu& Menu() const { return Bar; }
+  std::size_t Place() const { return Index; }
   // The backend's click, from the menu or the shortcut.
   void Click();
 
-  struct TImpl;
-  TImpl& Native() const { return *Impl; }
-
 private:
-  std::unique_ptr<TImpl> Impl;
+  TMainMenu& Bar;
+  std::size_t Index;
 };

@@ -53,13 +53,19 @@ public:
   // A fixed client area below the menu bar: the window cannot be resized,
   // minimised or maximised.
   void SetFixedClientSize(std::int32_t Width, std::int32_t Height);
+  TSize ClientSize() const { return Client; }
   void SetColor(TColor Color);
+  TColor Color() const { return Background; }
   // The font of the client area, inherited by its controls; the menu bar
   // keeps the desktop's own.
   void SetFont(const TFont& Font);
+  const TFont& Font() const { return ClientFont; }
   void SetMenu(TMainMenu& Menu);
+  TMainMenu* Menu() const { return MainMenu; }
   // The program's icon, in every size it carries; without one the default stays.
   void SetIcon();
+  // In creation order, which is drawing order.
+  const std::vector<TControl*>& Controls() const { return Children; }
 
   // Every repaint is composed off screen and then copied to the screen,
   // without erasing the background first.
@@ -71,13 +77,17 @@ public:
 
   // Runs the creation event; the application calls it right after construction.
   void Created();
-  // Closes the window, running the close event first; closing is never refused.
+  // Closes the window, running the close event first; closing is never
+  // refused, and closing the main form ends the application.
   void Close();
 
-  // The backend's entries: a message taken from the queue, and a key pressed
-  // while the window has the focus. A handler that zeroes Key has consumed it.
+  // The backend's entries: a message taken from the queue; a key pressed
+  // while the window has the focus, true where a handler consumed it by
+  // zeroing it; and a request from outside to close (the close box, the
+  // window manager), which the window procedure answers.
   void Dispatch(TMessage& Message) { WndProc(Message); }
-  void KeyDown(std::uint16_t& Key, TShiftState Shift);
+  bool KeyDown(std::uint16_t Key, TShiftState Shift);
+  void CloseRequested();
 
   struct TImpl;
   TImpl& Native() const { return *Impl; }
@@ -87,7 +97,14 @@ protected:
   virtual void WndProc(TMessage& Message);
 
 private:
+  friend class TControl;
+
   // Declared first, so that the window goes before the controls it shows.
   std::vector<std::unique_ptr<TObject>> Components;
+  std::vector<TControl*> Children;
+  TSize Client;
+  TColor Background = 0xFFFFFF;
+  TFont ClientFont;
+  TMainMenu* MainMenu = nullptr;
   std::unique_ptr<TImpl> Impl;
 };

@@ -38,13 +38,23 @@ TDeviceGrid::TDeviceGrid(double ScaleX, double ScaleY, double OriginX, double Or
       // Guarded against rounding below a whole factor: 2 may arrive as 1.9999999.
       LineWidth(std::max(1, static_cast<int>(std::floor(std::min(ScaleX, ScaleY) + 1e-6)))) {}
 
+namespace {
+
+std::int32_t Start(double Origin, double Scale, std::int32_t Logical) {
+  return static_cast<std::int32_t>(std::lround(Origin + Logical * Scale));
+}
+
+} // namespace
+
 TRect TDeviceGrid::Map(const TRect& R) const {
-  auto Start = [](double Origin, double Scale, std::int32_t Logical) {
-    return static_cast<std::int32_t>(std::lround(Origin + Logical * Scale));
-  };
   return TRect{Start(OriginX, ScaleX, R.Left), Start(OriginY, ScaleY, R.Top),
                Start(OriginX, ScaleX, R.Right - 1) + LineWidth,
                Start(OriginY, ScaleY, R.Bottom - 1) + LineWidth};
+}
+
+TRect TDeviceGrid::Cover(const TRect& R) const {
+  return TRect{Start(OriginX, ScaleX, R.Left), Start(OriginY, ScaleY, R.Top), Start(OriginX, ScaleX, R.Right),
+               Start(OriginY, ScaleY, R.Bottom)};
 }
 
 void DrawBorder(TDeviceContext& Dc, const TRect& D, TColor TopLeft, TColor BottomRight) {

@@ -51,6 +51,9 @@ public:
   // The device pixels of the logical rectangle R: from the start of its first
   // pixel to the end of the line drawn on its last.
   TRect Map(const TRect& R) const;
+  // The device pixels the logical area R covers, from the start of its first
+  // pixel to the start of the one past it: what a repaint of R must reach.
+  TRect Cover(const TRect& R) const;
   int Line() const { return LineWidth; }
 
 private:

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/clock.h"
+#include "platform/backend.h"
 #include "platform/qt/display.h"
 #include "platform/qt/native.h"
 #include "platform/scaling.h"
@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-TApplication Application;
 
 namespace {
 
@@ -83,27 +81,25 @@ void TApplication::Initialize() {
   MakeToolkit(*Impl);
 }
 
-std::optional<double> TApplication::FactorToFit(TForm& Form) const {
+std::optional<TScreenFacts> ScreenFacts(TForm& Form) {
   // A Wayland compositor places and sizes windows itself; on X11 the program
   // chooses, and a window that runs off the screen hides the field's bottom.
-  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-    return std::nullopt;
   const QScreen* Screen = QGuiApplication::primaryScreen();
-  if (Screen == nullptr)
+  if (QGuiApplication::platformName() != QStringLiteral("xcb") || Screen == nullptr)
     return std::nullopt;
   QMainWindow& Window = NativeWindow(Form);
   Window.adjustSize();
-  const TSize Logical{Window.width(), Window.height()};
   const double Factor = Screen->devicePixelRatio();
   const QSize Available = Screen->availableGeometry().size() * Factor;
-  const TSize Area{Available.width(), Available.height()};
   // Asking the window manager for its frame takes a moment: only where the
   // window comes near the edge. Its title bar is never this tall.
-  constexpr TFrameExtents Ample{64, 64, 128, 64};
-  if (Factor <= 1 || FitsAt(Factor, Logical, Area, Ample))
-    return std::nullopt;
-  return ::FactorToFit(Factor, Logical, Area, X11FrameExtents());
+  return TScreenFacts{.Factor = Factor,
+                      .Window = TSize{Window.width(), Window.height()},
+                      .Area = TSize{Available.width(), Available.height()},
+                      .MostFrame = TFrameExtents{64, 64, 128, 64}};
 }
+
+TFrameExtents FrameExtents(const TForm&) { return X11FrameExtents(); }
 
 void TApplication::ScaleTo(double Factor) {
   const double Now = QGuiApplication::primaryScreen()->devicePixelRatio();
@@ -119,7 +115,7 @@ void TApplication::ScaleTo(double Factor) {
 int TApplication::Run() {
   QGuiApplication::setApplicationDisplayName(QString::fromStdString(Title));
   if (Main) {
-    CenterOnScreen(*Main);
+    PlaceOnScreen(*Main);
     NativeWindow(*Main).show();
   }
   const int Status = QApplication::exec();
@@ -128,8 +124,6 @@ int TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-void TApplication::WaitMessage(std::uint32_t TimeoutMs) { Clock().WaitMessage(TimeoutMs); }
 
 void TApplication::Terminate() { QCoreApplication::exit(0); }
 

@@ -6,16 +6,11 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <chrono>
-
 namespace {
 
 class TSteadyClock final : public TClock {
 public:
-  std::uint64_t Nanoseconds() override {
-    const auto Since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Since).count());
-  }
+  std::uint64_t Nanoseconds() override { return SteadyNanoseconds(); }
 
   // Sleeps in the event dispatcher until an event arrives or the timer fires.
   void WaitMessage(std::uint32_t TimeoutMs) override {

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
+#include "platform/backend.h"
 #include "platform/qt/native.h"
 
 #include <QKeySequence>
@@ -32,34 +33,30 @@ private:
 
 } // namespace
 
-TControl::TControl() : Impl(std::make_unique<TImpl>()) {}
-TControl::~TControl() = default;
-
-std::int32_t TControl::Left() const { return Impl->Widget->x(); }
-std::int32_t TControl::Top() const { return Impl->Widget->y(); }
-std::int32_t TControl::Width() const { return Impl->Widget->width(); }
-std::int32_t TControl::Height() const { return Impl->Widget->height(); }
-
-void TControl::SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) {
-  Impl->Widget->setGeometry(Left, Top, Width, Height);
+TControl::TControl(TForm& Owner, TControlKind Kind)
+    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
+  Owner.Children.push_back(this);
 }
 
-void TControl::SetPosition(std::int32_t Left, std::int32_t Top) { Impl->Widget->move(Left, Top); }
+TControl::~TControl() = default;
 
 // Shown with its form unless hidden itself.
-bool TControl::Visible() const { return !Impl->Widget->isHidden(); }
-void TControl::Show() { Impl->Widget->show(); }
-void TControl::Hide() { Impl->Widget->hide(); }
+void ControlChanged(TControl& Control, const TRect&) {
+  QWidget& Widget = NativeWidget(Control);
+  Widget.setGeometry(ToQRect(Control.Bounds()));
+  if (Widget.isHidden() == Control.Visible())
+    Widget.setVisible(Control.Visible());
+}
 
 // Not marked opaque: Qt leaves opaque children out when their parent's area
 // is invalidated, and the repaint requests name areas of the client area.
-TPaintBox::TPaintBox(TForm& Owner) {
+TPaintBox::TPaintBox(TForm& Owner) : TControl(Owner, TControlKind::PaintBox) {
   Native().Widget = new TPaintedWidget<TPaintBox>(*this, &NativeClient(Owner));
 }
 
-void TPaintBox::Repaint() { Native().Widget->repaint(); }
+void PaintNow(TPaintBox& Box) { NativeWidget(Box).repaint(); }
 
-TLabel::TLabel(TForm& Owner) {
+TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {
   auto* Label = new QLabel(&NativeClient(Owner));
   Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label->setTextFormat(Qt::PlainText);
@@ -67,33 +64,34 @@ TLabel::TLabel(TForm& Owner) {
   Native().Widget = Label;
 }
 
-void TLabel::SetCaption(std::string_view Text) {
-  CaptionText = Text;
-  NativeLabel(*this).setText(CaptionForQt(Text));
-  FitText();
+void LabelChanged(TLabel& Label, TLabelChange What) {
+  QLabel& Shown = NativeLabel(Label);
+  switch (What) {
+  case TLabelChange::Caption:
+    Shown.setText(CaptionForQt(Label.Caption()));
+    break;
+  case TLabelChange::Color:
+    SetWidgetColor(Shown, QPalette::Window, *Label.Color());
+    Shown.setAutoFillBackground(true);
+    break;
+  case TLabelChange::Font:
+    SetWidgetFont(Shown, Label.Font());
+    break;
+  }
 }
 
-void TLabel::SetColor(TColor Color) {
-  SetWidgetColor(NativeLabel(*this), QPalette::Window, Color);
-  NativeLabel(*this).setAutoFillBackground(true);
+// A label's size as Qt lays it out for the text, in the font it resolves.
+TSize MeasureText(const TLabel& Label) {
+  QLabel& Shown = NativeLabel(Label);
+  Shown.ensurePolished();
+  const QSize Size = Shown.sizeHint();
+  return TSize{Size.width(), Size.height()};
 }
 
-void TLabel::SetAutoSize(bool Value) {
-  AutoSize = Value;
-  FitText();
-}
+// Qt draws the labels' texts itself.
+void DrawLabelText(const TLabel&, TDeviceContext&, const TRect&) {}
 
-void TLabel::SetFont(const TFont& Font) {
-  SetWidgetFont(NativeLabel(*this), Font);
-  FitText();
-}
-
-void TLabel::FitText() {
-  if (AutoSize)
-    NativeLabel(*this).adjustSize();
-}
-
-TShape::TShape(TForm& Owner, TColor PenColor) : PenColor(PenColor) {
+TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {
   Native().Widget = new TPaintedWidget<TShape>(*this, &NativeClient(Owner));
 }
 
@@ -105,15 +103,11 @@ TMainMenu::TMainMenu(TForm& Owner) : Impl(std::make_unique<TImpl>()) {
 
 TMainMenu::~TMainMenu() = default;
 
-TMenuItem::TMenuItem(TForm&, TMainMenu& Menu, std::string_view Caption, TShortCut ShortCut,
-                     TNotifyEvent OnClick)
-    : OnClick(std::move(OnClick)), Impl(std::make_unique<TImpl>()) {
-  QMenuBar& Bar = NativeMenu(Menu);
-  Impl->Action = new QAction(CaptionForQt(Menu.WithAccessKey(Caption)), &Bar);
-  if (const int Key = QtKeyFromVirtualKey(ShortCut); Key != 0)
-    Impl->Action->setShortcut(QKeySequence(Key));
-  QObject::connect(Impl->Action, &QAction::triggered, Impl->Action, [this] { Click(); });
-  Bar.addAction(Impl->Action);
+void AddMenuItem(TForm&, TMenuItem& Item) {
+  QMenuBar& Bar = NativeMenu(Item.Menu());
+  auto* Action = new QAction(CaptionForQt(Item.Caption), &Bar);
+  if (const int Key = QtKeyFromVirtualKey(Item.ShortCut); Key != 0)
+    Action->setShortcut(QKeySequence(Key));
+  QObject::connect(Action, &QAction::triggered, Action, [&Item] { Item.Click(); });
+  Bar.addAction(Action);
 }
-
-TMenuItem::~TMenuItem() = default;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
+#include "platform/backend.h"
 #include "platform/qt/display.h"
 #include "platform/qt/native.h"
 #include "platform/scaling.h"
@@ -46,9 +47,9 @@ public:
   explicit TQtForm(TForm& Form);
 
   void SetFixedClientSize(QSize Size);
-  void SetBackground(TColor Color) { Background = Color; }
-  // Centres the whole window, frame included, on the screen's available area.
-  void CenterOnScreen();
+  // Placed by its own size until a window manager has framed it, and then
+  // again by its frame.
+  void Place();
   void Close();
 
 protected:
@@ -57,11 +58,6 @@ protected:
   void keyPressEvent(QKeyEvent* Event) override;
 
 private:
-  void RunCloseEvent() {
-    if (Form.OnClose)
-      Form.OnClose(&Form);
-  }
-  void PlaceFrame();
   // The window keeps its one size and its normal state, whoever asks for
   // another.
   void KeepFixed(const QEvent* Event);
@@ -72,7 +68,6 @@ private:
   TForm& Form;
   QSize FixedClient;
   std::optional<QPoint> OwnPlace;
-  TColor Background = 0xFFFFFF;
 
   // Set before the client area is made: making it already sends events.
   bool AwaitingFrame = false;
@@ -86,20 +81,16 @@ TQtForm& WindowOf(const TForm& Form) { return static_cast<TQtForm&>(NativeWindow
 
 } // namespace
 
-bool PostMessageA(TForm* Window, std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam) {
-  if (Window == nullptr)
-    return false;
-  QCoreApplication::postEvent(&NativeWindow(*Window), new TMessageEvent(TMessage{Msg, WParam, LParam}));
+bool PostToWindow(TForm& Form, const TMessage& Message) {
+  QCoreApplication::postEvent(&NativeWindow(Form), new TMessageEvent(Message));
   return true;
 }
 
-bool InvalidateRect(TForm* Window, const TRect* Rect, bool /*Erase*/) {
-  if (Window == nullptr)
-    return false;
-  if (Rect == nullptr)
-    NativeClient(*Window).update();
-  else if (!Rect->IsEmpty())
-    NativeClient(*Window).update(ToQRect(*Rect));
+bool InvalidateClient(TForm& Form, const TRect* Area) {
+  if (Area == nullptr)
+    NativeClient(Form).update();
+  else
+    NativeClient(Form).update(ToQRect(*Area));
   return true;
 }
 
@@ -111,18 +102,22 @@ void TForm::SetCaption(std::string_view Text) {
   NativeWindow(*this).setWindowTitle(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
 }
 
-void TForm::SetFixedClientSize(std::int32_t Width, std::int32_t Height) {
-  WindowOf(*this).SetFixedClientSize(QSize(Width, Height));
+void FormChanged(TForm& Form, TFormChange What) {
+  switch (What) {
+  case TFormChange::ClientSize:
+    WindowOf(Form).SetFixedClientSize(QSize(Form.ClientSize().Width, Form.ClientSize().Height));
+    break;
+  case TFormChange::Color:
+    SetWidgetColor(NativeClient(Form), QPalette::Window, Form.Color());
+    break;
+  case TFormChange::Font:
+    SetWidgetFont(NativeClient(Form), Form.Font());
+    break;
+  case TFormChange::Menu:
+    NativeWindow(Form).setMenuBar(&NativeMenu(*Form.Menu()));
+    break;
+  }
 }
-
-void TForm::SetColor(TColor Color) {
-  WindowOf(*this).SetBackground(Color);
-  SetWidgetColor(NativeClient(*this), QPalette::Window, Color);
-}
-
-void TForm::SetFont(const TFont& Font) { SetWidgetFont(NativeClient(*this), Font); }
-
-void TForm::SetMenu(TMainMenu& Menu) { NativeWindow(*this).setMenuBar(&NativeMenu(Menu)); }
 
 // The resource lives in a static library: nothing would keep it in the
 // program without this reference.
@@ -140,9 +135,25 @@ void TForm::SetIcon() {
     NativeWindow(*this).setWindowIcon(Icon);
 }
 
-void TForm::Close() { WindowOf(*this).Close(); }
+void CloseWindow(TForm& Form) { WindowOf(Form).Close(); }
 
-void CenterOnScreen(TForm& Form) { WindowOf(Form).CenterOnScreen(); }
+void PlaceOnScreen(TForm& Form) { WindowOf(Form).Place(); }
+
+// The screen's available area and the frame, in logical pixels.
+TRect WorkArea(const TForm& Form) {
+  const QScreen* Screen = NativeWindow(Form).screen();
+  if (Screen == nullptr)
+    return FrameOf(Form);
+  const QRect Available = Screen->availableGeometry();
+  return TRect{Available.left(), Available.top(), Available.right() + 1, Available.bottom() + 1};
+}
+
+TRect FrameOf(const TForm& Form) {
+  const QRect Frame = NativeWindow(Form).frameGeometry();
+  return TRect{Frame.left(), Frame.top(), Frame.right() + 1, Frame.bottom() + 1};
+}
+
+void MoveFrame(TForm& Form, const TRect& Place) { NativeWindow(Form).move(Place.Left, Place.Top); }
 
 TQtForm::TQtForm(TForm& Form) : Form(Form) {
   auto* Client = new QWidget(this);
@@ -222,7 +233,7 @@ void TQtForm::KeepFixed(const QEvent* Event) {
     break;
   }
   if (Event->type() == QEvent::Show) {
-    const QColor Grey = ToQColor(Background);
+    const QColor Grey = ToQColor(Form.Color());
     SetX11Background(winId(), static_cast<unsigned>(Grey.rgb() & 0xFFFFFF));
   }
   if (Event->type() == QEvent::Show || Event->type() == QEvent::ScreenChangeInternal
@@ -233,30 +244,16 @@ void TQtForm::KeepFixed(const QEvent* Event) {
     FitDevicePixels();
 }
 
-void TQtForm::CenterOnScreen() {
+void TQtForm::Place() {
   adjustSize();
-  PlaceFrame();
-  // Until the window is mapped its frame is unknown, and the window is placed
-  // by its own size; once a window manager has framed it, it is placed again.
+  CentreOnWorkArea(Form);
   AwaitingFrame = true;
 }
 
-void TQtForm::PlaceFrame() {
-  const QScreen* Screen = screen();
-  if (Screen == nullptr)
-    return;
-  const QRect Available = Screen->availableGeometry();
-  const TRect Place =
-      FrameCentredOn(TRect{Available.left(), Available.top(), Available.right() + 1, Available.bottom() + 1},
-                     TSize{frameGeometry().width(), frameGeometry().height()});
-  move(Place.Left, Place.Top);
-}
-
 void TQtForm::Close() {
+  // Inside the window manager's close request Qt closes the window once the
+  // request is accepted, and a second close() now would be ignored.
   if (RequestBeingHandled != nullptr) {
-    // Inside the window manager's close request: Qt closes the window once the
-    // request is accepted, and a second close() now would be ignored.
-    RunCloseEvent();
     RequestBeingHandled->accept();
     return;
   }
@@ -310,34 +307,26 @@ bool TQtForm::event(QEvent* Event) {
   // A window manager reparents the window into its frame, which moves it.
   if (Event->type() == QEvent::Move && AwaitingFrame && frameGeometry().size() != size()) {
     AwaitingFrame = false;
-    PlaceFrame();
+    CentreOnWorkArea(Form);
   }
   return Handled;
 }
 
 void TQtForm::closeEvent(QCloseEvent* Event) {
   if (ClosingFromForm) {
-    RunCloseEvent();
     Event->accept();
-  } else {
-    // A request from outside arrives as WM_CLOSE; the window procedure decides.
-    Event->ignore();
-    RequestBeingHandled = Event;
-    TMessage Message{WM_CLOSE, 0, 0};
-    Form.Dispatch(Message);
-    RequestBeingHandled = nullptr;
+    return;
   }
-  if (Event->isAccepted() && Application.MainForm() == &Form)
-    Application.Terminate();
+  // A request from outside goes to the window procedure, which decides.
+  Event->ignore();
+  RequestBeingHandled = Event;
+  Form.CloseRequested();
+  RequestBeingHandled = nullptr;
 }
 
 void TQtForm::keyPressEvent(QKeyEvent* Event) {
-  const std::uint16_t Code = VirtualKeyFromQt(Event->key());
-  std::uint16_t Key = Code;
-  if (Code != 0)
-    Form.KeyDown(Key, ShiftStateFromQt(Event->modifiers().toInt()));
-  // A handler that zeroes the key has consumed it; any other goes on to Qt.
-  if (Code != 0 && Key == 0)
+  // A key the handler has consumed goes no further; any other goes on to Qt.
+  if (Form.KeyDown(VirtualKeyFromQt(Event->key()), ShiftStateFromQt(Event->modifiers().toInt())))
     Event->accept();
   else
     QMainWindow::keyPressEvent(Event);

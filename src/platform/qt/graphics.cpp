@@ -1,10 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
+#include "platform/brushes.h"
 #include "platform/qt/native.h"
 
 #include <QTransform>
-
-#include <deque>
 
 QColor ToQColor(TColor Color) {
   return QColor(static_cast<int>(Color & 0xFF), static_cast<int>((Color >> 8) & 0xFF),
@@ -32,18 +31,8 @@ void SetWidgetFont(QWidget& Widget, const TFont& Font) {
 }
 
 const QBrush& SolidBrush(TColor Color) {
-  struct TEntry {
-    TColor Color;
-    QBrush Brush;
-  };
-  // A deque never moves what it holds when it grows, so a reference handed
-  // out earlier stays good while a later colour is added.
-  static std::deque<TEntry> Made;
-  for (const TEntry& Entry : Made)
-    if (Entry.Color == Color)
-      return Entry.Brush;
-  Made.push_back({Color, QBrush(ToQColor(Color))});
-  return Made.back().Brush;
+  static TBrushCache<QBrush> Made;
+  return Made.Of(Color, [](TColor C) { return QBrush(ToQColor(C)); });
 }
 
 TDeviceGrid DeviceGridOf(QPainter& Painter) {

@@ -35,10 +35,6 @@ struct TMainMenu::TImpl {
   QMenuBar* Bar = nullptr;
 };
 
-struct TMenuItem::TImpl {
-  QAction* Action = nullptr;
-};
-
 // The client area is the window's central widget.
 struct TForm::TImpl {
   std::unique_ptr<QMainWindow> Window;
@@ -57,7 +53,9 @@ inline QWidget& NativeClient(const TForm& Form) { return *Form.Native().Window->
 inline QWidget& NativeWidget(const TControl& Control) { return *Control.Native().Widget; }
 inline QLabel& NativeLabel(const TLabel& Label) { return static_cast<QLabel&>(NativeWidget(Label)); }
 inline QMenuBar& NativeMenu(const TMainMenu& Menu) { return *Menu.Native().Bar; }
-inline QAction& NativeAction(const TMenuItem& Item) { return *Item.Native().Action; }
+inline QAction& NativeAction(const TMenuItem& Item) {
+  return *NativeMenu(Item.Menu()).actions()[static_cast<qsizetype>(Item.Place())];
+}
 
 QColor ToQColor(TColor Color);
 QRect ToQRect(const TRect& Rect);
@@ -65,16 +63,16 @@ QFont ToQFont(const TFont& Font);
 void SetWidgetColor(QWidget& Widget, QPalette::ColorRole Role, TColor Color);
 // The font and its colour, which the widget's children inherit.
 void SetWidgetFont(QWidget& Widget, const TFont& Font);
-// One brush per colour, made on first use and kept: a brush made from a bare
-// colour allocates, and the paint handlers set one per block.
+// A brush made from a bare colour allocates, and the paint handlers set one
+// per block: one is kept for each colour.
 const QBrush& SolidBrush(TColor Color);
 // The device context of a paint on Painter: the grid of the painter's mapping
 // to the device, after which the painter draws in device pixels.
 TDeviceGrid DeviceGridOf(QPainter& Painter);
 
 // Centres the form's whole window, frame included, on the screen's
-// available area.
-void CenterOnScreen(TForm& Form);
+// available area, once now and once more when a window manager has framed it.
+void PlaceOnScreen(TForm& Form);
 
 // 0 for a key that has no virtual-key code here.
 std::uint16_t VirtualKeyFromQt(int QtKey);

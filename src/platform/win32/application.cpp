@@ -1,10 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/clock.h"
-#include "platform/scaling.h"
+#include "platform/backend.h"
 #include "platform/win32/native.h"
-
-TApplication Application;
 
 TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
 TApplication::~TApplication() = default;
@@ -13,12 +10,6 @@ TApplication::~TApplication() = default;
 // of each monitor's scale: the forms take it from their monitor. What is left
 // is the window class every form is made of.
 void TApplication::Initialize() { RegisterFormClass(); }
-
-std::optional<double> TApplication::FactorToFit(TForm& Form) const {
-  const TForm::TImpl& Native = Form.Native();
-  return FactorToFitMonitor(Native, Native.Factor,
-                            MonitorFromWindow(Native.Window, MONITOR_DEFAULTTOPRIMARY));
-}
 
 void CannotStart() {
   constexpr char Sentence[] = "Brikolo: das Spielfenster lässt sich nicht öffnen.";
@@ -46,7 +37,7 @@ void Deliver(MSG& Message) {
 
 int TApplication::Run() {
   if (Main) {
-    CenterOnWorkArea(*Main);
+    CentreOnWorkArea(*Main);
     ShowWindow(Main->Native().Window, SW_SHOWNORMAL);
     UpdateWindow(Main->Native().Window);
   }
@@ -90,8 +81,6 @@ void TApplication::ProcessMessages() {
   if (Main)
     UpdateWindow(Main->Native().Window);
 }
-
-void TApplication::WaitMessage(std::uint32_t TimeoutMs) { Clock().WaitMessage(TimeoutMs); }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 

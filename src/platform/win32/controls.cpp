@@ -1,178 +1,84 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
+#include "platform/backend.h"
 #include "platform/win32/native.h"
 
 #include <cmath>
 
-namespace {
-
-void Adopt(TForm& Owner, TControl& Control, TControlKind Kind) {
-  TControl::TImpl& Impl = Control.Native();
-  Impl.Kind = Kind;
-  Impl.Form = &Owner;
-  Owner.Native().Controls.push_back(&Control);
+TControl::TControl(TForm& Owner, TControlKind Kind)
+    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
+  Owner.Children.push_back(this);
 }
 
-TForm::TImpl& FormOf(const TControl& Control) { return Control.Native().Form->Native(); }
+TControl::~TControl() = default;
 
-const TFont& FontOfLabel(const TControl& Label) {
-  const TControl::TImpl& Impl = Label.Native();
-  return Impl.Font ? *Impl.Font : Impl.Form->Native().Font;
+// The form paints its controls: what a change touches is painted again.
+void ControlChanged(TControl& Control, const TRect& Before) {
+  const TForm::TImpl& Form = Control.Owner().Native();
+  InvalidateLogical(Form, Before);
+  InvalidateLogical(Form, Control.Bounds());
 }
 
-// The size of the label's text in logical pixels, whole ones that hold it.
-TSize TextSize(const TControl& Label) {
-  std::optional<TSize>& Measured = Label.Native().TextSize;
-  if (Measured)
-    return *Measured;
-  TForm::TImpl& Form = FormOf(Label);
-  const std::wstring& Text = Label.Native().Text;
+void LabelChanged(TLabel&, TLabelChange) {}
+
+// Whole logical pixels that hold the text as the Windows API lays it out at
+// the present factor. Lines separated by CR LF are lines to it as they are.
+TSize MeasureText(const TLabel& Label) {
+  TForm::TImpl& Form = Label.Owner().Native();
+  const std::wstring Text = Widened(Label.Caption());
   RECT Area{0, 0, 0, 0};
   if (!Text.empty()) {
     HDC Screen = GetDC(nullptr);
-    const HGDIOBJ Before = SelectObject(Screen, FontOf(Form, FontOfLabel(Label)));
+    const HGDIOBJ Before = SelectObject(Screen, FontOf(Form, Label.Font()));
     DrawTextW(Screen, Text.c_str(), static_cast<int>(Text.size()), &Area, DT_CALCRECT | DT_NOPREFIX);
     SelectObject(Screen, Before);
     ReleaseDC(nullptr, Screen);
   }
-  Measured = TSize{static_cast<std::int32_t>(std::ceil(Area.right / Form.Factor - 1e-6)),
-                   static_cast<std::int32_t>(std::ceil(Area.bottom / Form.Factor - 1e-6))};
-  return *Measured;
+  return TSize{static_cast<std::int32_t>(std::ceil(Area.right / Form.Factor - 1e-6)),
+               static_cast<std::int32_t>(std::ceil(Area.bottom / Form.Factor - 1e-6))};
 }
 
-} // namespace
-
-TRect BoundsOf(const TControl& Control) {
-  const TControl::TImpl& Impl = Control.Native();
-  if (Impl.Kind != TControlKind::Label || !Impl.AutoSize)
-    return Impl.Bounds;
-  const TSize Size = TextSize(Control);
-  return TRect{Impl.Bounds.Left, Impl.Bounds.Top, Impl.Bounds.Left + Size.Width,
-               Impl.Bounds.Top + Size.Height};
-}
-
-void PaintLabel(const TControl& Label, TDeviceContext& Dc) {
-  const TControl::TImpl& Impl = Label.Native();
-  TForm::TImpl& Form = FormOf(Label);
-  const RECT Cover = DeviceCover(Form, BoundsOf(Label));
-  if (Impl.Background)
-    FillDeviceRect(Dc, TRect{Cover.left, Cover.top, Cover.right, Cover.bottom}, *Impl.Background);
-  if (Impl.Text.empty())
-    return;
-  HDC Device = Dc.Painter->Dc;
-  const TFont& Font = FontOfLabel(Label);
-  const HGDIOBJ Before = SelectObject(Device, FontOf(Form, Font));
-  SetBkMode(Device, TRANSPARENT);
-  SetTextColor(Device, static_cast<COLORREF>(Font.Color));
-  RECT Area = Cover;
-  DrawTextW(Device, Impl.Text.c_str(), static_cast<int>(Impl.Text.size()), &Area,
+void DrawLabelText(const TLabel& Label, TDeviceContext& Dc, const TRect& Device) {
+  HDC Surface = Dc.Painter->Dc;
+  const std::wstring Text = Widened(Label.Caption());
+  const HGDIOBJ Before = SelectObject(Surface, FontOf(Label.Owner().Native(), Label.Font()));
+  SetBkMode(Surface, TRANSPARENT);
+  SetTextColor(Surface, static_cast<COLORREF>(Label.Font().Color));
+  RECT Area{Device.Left, Device.Top, Device.Right, Device.Bottom};
+  DrawTextW(Surface, Text.c_str(), static_cast<int>(Text.size()), &Area,
             DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
-  SelectObject(Device, Before);
+  SelectObject(Surface, Before);
 }
 
-TControl::TControl() : Impl(std::make_unique<TImpl>()) {}
-TControl::~TControl() = default;
+TPaintBox::TPaintBox(TForm& Owner) : TControl(Owner, TControlKind::PaintBox) {}
 
-std::int32_t TControl::Left() const { return Impl->Bounds.Left; }
-std::int32_t TControl::Top() const { return Impl->Bounds.Top; }
-std::int32_t TControl::Width() const { return BoundsOf(*this).Width(); }
-std::int32_t TControl::Height() const { return BoundsOf(*this).Height(); }
-
-void TControl::SetBounds(std::int32_t Left, std::int32_t Top, std::int32_t Width, std::int32_t Height) {
-  const TForm::TImpl& Form = FormOf(*this);
-  InvalidateLogical(Form, BoundsOf(*this));
-  Impl->Bounds = TRect{Left, Top, Left + Width, Top + Height};
-  InvalidateLogical(Form, BoundsOf(*this));
-}
-
-void TControl::SetPosition(std::int32_t Left, std::int32_t Top) {
-  SetBounds(Left, Top, Impl->Bounds.Width(), Impl->Bounds.Height());
-}
-
-bool TControl::Visible() const { return Impl->Visible; }
-
-void TControl::Show() {
-  Impl->Visible = true;
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-}
-
-void TControl::Hide() {
-  Impl->Visible = false;
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-}
-
-TPaintBox::TPaintBox(TForm& Owner) { Adopt(Owner, *this, TControlKind::PaintBox); }
-
-void TPaintBox::Repaint() {
-  const TForm::TImpl& Form = FormOf(*this);
+void PaintNow(TPaintBox& Box) {
+  const TForm::TImpl& Form = Box.Owner().Native();
   if (Form.Window == nullptr)
     return;
-  const RECT Area = DeviceCover(Form, BoundsOf(*this));
+  const RECT Area = DeviceCover(Form, Box.Bounds());
   RedrawWindow(Form.Window, &Area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-TLabel::TLabel(TForm& Owner) {
-  Adopt(Owner, *this, TControlKind::Label);
-  Native().AutoSize = AutoSize;
-}
+TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {}
 
-void TLabel::SetCaption(std::string_view Text) {
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-  CaptionText = Text;
-  // Lines separated by CR LF are lines to the Windows API as they are.
-  Native().Text = Widened(Text);
-  FitText();
-}
-
-void TLabel::SetColor(TColor Color) {
-  Native().Background = Color;
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-}
-
-void TLabel::SetAutoSize(bool Value) {
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-  AutoSize = Value;
-  Native().AutoSize = Value;
-  FitText();
-}
-
-void TLabel::SetFont(const TFont& Font) {
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-  Native().Font = Font;
-  FitText();
-}
-
-// The label's area follows its text: measured again when next asked for, and
-// repainted.
-void TLabel::FitText() {
-  Native().TextSize.reset();
-  InvalidateLogical(FormOf(*this), BoundsOf(*this));
-}
-
-TShape::TShape(TForm& Owner, TColor PenColor) : PenColor(PenColor) {
-  Adopt(Owner, *this, TControlKind::Shape);
-}
+TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {}
 
 TMainMenu::TMainMenu(TForm&) : Impl(std::make_unique<TImpl>()) { Impl->Menu = CreateMenu(); }
 
 TMainMenu::~TMainMenu() = default;
 
-TMenuItem::TMenuItem(TForm& Owner, TMainMenu& Menu, std::string_view Caption, TShortCut ShortCut,
-                     TNotifyEvent OnClick)
-    : OnClick(std::move(OnClick)), Impl(std::make_unique<TImpl>()) {
+// An item's command is its place on the menu bar plus one.
+void AddMenuItem(TForm& Owner, TMenuItem& Item) {
+  const auto Command = static_cast<WORD>(Item.Place() + 1);
+  AppendMenuW(Item.Menu().Native().Menu, MF_STRING, Command, Widened(Item.Caption).c_str());
+  if (Item.ShortCut == 0)
+    return;
+  // A shortcut is a key of the window's accelerator table: it gives the
+  // item's command, as a click on the item does.
   TForm::TImpl& Form = Owner.Native();
-  Form.Items.push_back(this);
-  Impl->Command = static_cast<WORD>(Form.Items.size());
-  AppendMenuW(Menu.Native().Menu, MF_STRING, Impl->Command, Widened(Menu.WithAccessKey(Caption)).c_str());
-  if (ShortCut != 0) {
-    // A shortcut is a key of the window's accelerator table: it gives the
-    // item's command, as a click on the item does.
-    Form.ShortCuts.push_back(ACCEL{FVIRTKEY, static_cast<WORD>(ShortCut), Impl->Command});
-    if (Form.Accelerators != nullptr)
-      DestroyAcceleratorTable(Form.Accelerators);
-    Form.Accelerators =
-        CreateAcceleratorTableW(Form.ShortCuts.data(), static_cast<int>(Form.ShortCuts.size()));
-  }
+  Form.ShortCuts.push_back(ACCEL{FVIRTKEY, static_cast<WORD>(Item.ShortCut), Command});
+  if (Form.Accelerators != nullptr)
+    DestroyAcceleratorTable(Form.Accelerators);
+  Form.Accelerators = CreateAcceleratorTableW(Form.ShortCuts.data(), static_cast<int>(Form.ShortCuts.size()));
 }
-
-TMenuItem::~TMenuItem() = default;

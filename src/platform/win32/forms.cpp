@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/scaling.h"
+#include "platform/backend.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -56,18 +56,6 @@ void LoadIcons(TForm::TImpl& Form) {
 
 TRect ToRect(const RECT& R) { return TRect{R.left, R.top, R.right, R.bottom}; }
 
-// The frame moved to the neutral rule's place for it.
-void MoveFrame(HWND Window, const RECT& Frame, const TRect& Place) {
-  if (Place.Left != Frame.left || Place.Top != Frame.top)
-    SetWindowPos(Window, nullptr, Place.Left, Place.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void KeepInWorkArea(HWND Window, const RECT& Work) {
-  RECT Frame;
-  GetWindowRect(Window, &Frame);
-  MoveFrame(Window, Frame, FrameKeptOn(ToRect(Work), ToRect(Frame)));
-}
-
 // The off-screen image at the client area's size, made again only when that
 // size changes.
 HDC OffScreen(TForm::TImpl& Form, HDC Screen, TSize Size) {
@@ -85,22 +73,12 @@ HDC OffScreen(TForm::TImpl& Form, HDC Screen, TSize Size) {
   return Form.Buffer;
 }
 
-void PaintControl(TControl& Control, HDC Dc, const TForm::TImpl& Form) {
+void PaintOn(TControl& Control, HDC Dc, const TForm::TImpl& Form) {
   TNativePainter Surface{Dc};
-  const TRect Bounds = BoundsOf(Control);
+  const TRect Bounds = Control.Bounds();
   TDeviceContext Context{
       &Surface, TDeviceGrid(Form.Factor, Form.Factor, Bounds.Left * Form.Factor, Bounds.Top * Form.Factor)};
-  switch (Control.Native().Kind) {
-  case TControlKind::PaintBox:
-    static_cast<TPaintBox&>(Control).Paint(Context);
-    break;
-  case TControlKind::Shape:
-    static_cast<const TShape&>(Control).Paint(Context);
-    break;
-  case TControlKind::Label:
-    PaintLabel(Control, Context);
-    break;
-  }
+  PaintControl(Control, Context);
 }
 
 // Double buffered: the invalid part of the client area is composed in the
@@ -117,14 +95,14 @@ void Paint(TForm& Owner) {
   const RECT& Area = Paint.rcPaint;
   SelectClipRgn(Dc, nullptr);
   IntersectClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
-  FillRect(Dc, &Area, SolidBrush(Form.Background));
-  for (TControl* Control : Form.Controls) {
-    RECT Cover = DeviceCover(Form, BoundsOf(*Control)), Meets;
+  FillRect(Dc, &Area, SolidBrush(Owner.Color()));
+  for (TControl* Control : Owner.Controls()) {
+    RECT Cover = DeviceCover(Form, Control->Bounds()), Meets;
     if (!Control->Visible() || !IntersectRect(&Meets, &Cover, &Area))
       continue;
     const int Saved = SaveDC(Dc);
     IntersectClipRect(Dc, Meets.left, Meets.top, Meets.right, Meets.bottom);
-    PaintControl(*Control, Dc, Form);
+    PaintOn(*Control, Dc, Form);
     RestoreDC(Dc, Saved);
   }
   BitBlt(Screen, Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top, Dc, Area.left, Area.top,
@@ -134,12 +112,14 @@ void Paint(TForm& Owner) {
 
 // The fonts, and the sizes of the texts drawn in them, are the present
 // factor's.
-void DropFonts(TForm::TImpl& Form) {
+void DropFonts(TForm& Owner) {
+  TForm::TImpl& Form = Owner.Native();
   for (const TFontHandle& Made : Form.Fonts)
     DeleteObject(Made.Handle);
   Form.Fonts.clear();
-  for (TControl* Control : Form.Controls)
-    Control->Native().TextSize.reset();
+  for (TControl* Control : Owner.Controls())
+    if (Control->Kind() == TControlKind::Label)
+      static_cast<TLabel*>(Control)->ForgetTextSize();
 }
 
 // The monitor changed its scale, or the window moved to a monitor of another:
@@ -147,17 +127,18 @@ void DropFonts(TForm::TImpl& Form) {
 // suggests, and at the monitor's factor where the window fits its work area
 // at that factor, or else the largest quarter step below it that fits, as
 // at the start.
-void ChangeScale(TForm::TImpl& Form, UINT Dpi, const RECT& Suggested) {
+void ChangeScale(TForm& Owner, UINT Dpi, const RECT& Suggested) {
+  TForm::TImpl& Form = Owner.Native();
   Form.Dpi = Dpi;
   const HMONITOR Monitor = MonitorFromRect(&Suggested, MONITOR_DEFAULTTONEAREST);
   const double Monitors = FactorOfDpi(Dpi);
-  Form.Factor = FactorToFitMonitor(Form, Monitors, Monitor).value_or(Monitors);
-  DropFonts(Form);
+  Form.Factor = FactorToFitMonitor(Owner, Monitors, Monitor).value_or(Monitors);
+  DropFonts(Owner);
   LoadIcons(Form);
   SetWindowPos(Form.Window, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  FitWindowToClient(Form);
-  KeepInWorkArea(Form.Window, WorkArea(Monitor));
+  FitWindowToClient(Owner);
+  KeepOnWorkArea(Owner);
   ::InvalidateRect(Form.Window, nullptr, FALSE);
 }
 
@@ -169,34 +150,26 @@ LRESULT CALLBACK FormProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
   if (Form == nullptr)
     return DefWindowProcW(Window, Msg, WParam, LParam);
   switch (Msg) {
-  case WM_CLOSE: {
-    // The close box, the system menu and Alt+F4: the form's window procedure
-    // decides, and closes the form itself.
-    TMessage Message{WM_CLOSE, WParam, LParam};
-    Form->Dispatch(Message);
+  case WM_CLOSE:
+    // The close box, the system menu and Alt+F4.
+    Form->CloseRequested();
     return 0;
-  }
   case WM_ERASEBKGND:
     return 1;
   case WM_PAINT:
     Paint(*Form);
     return 0;
-  case WM_KEYDOWN: {
-    auto Key = static_cast<std::uint16_t>(WParam);
-    Form->KeyDown(Key, ShiftState());
-    if (Key == 0)
+  case WM_KEYDOWN:
+    if (Form->KeyDown(static_cast<std::uint16_t>(WParam), ShiftState()))
       return 0;
     break;
-  }
-  case WM_COMMAND: {
-    const std::vector<TMenuItem*>& Items = Form->Native().Items;
-    const WORD Command = LOWORD(WParam);
-    if (LParam == 0 && Command >= 1 && Command <= Items.size()) {
-      Items[Command - 1]->Click();
+  case WM_COMMAND:
+    if (const TMainMenu* Menu = Form->Menu();
+        Menu != nullptr && LParam == 0 && LOWORD(WParam) >= 1 && LOWORD(WParam) <= Menu->Items().size()) {
+      Menu->Items()[LOWORD(WParam) - 1]->Click();
       return 0;
     }
     break;
-  }
   case WM_GETMINMAXINFO:
     // One size in every state: the window's own is the least and the most.
     if (const std::optional<POINT>& Size = Form->Native().OwnSize) {
@@ -210,14 +183,14 @@ LRESULT CALLBACK FormProcedure(HWND Window, UINT Msg, WPARAM WParam, LPARAM LPar
       return 0;
     break;
   case WM_DPICHANGED:
-    ChangeScale(Form->Native(), HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
+    ChangeScale(*Form, HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
     return 0;
   case WM_SETTINGCHANGE:
   case WM_THEMECHANGED:
     // The frame or the menu bar may have grown or shrunk with the system's
     // metrics: the window is framed again around its one client size.
     if (Form->Native().OwnSize)
-      FitWindowToClient(Form->Native());
+      FitWindowToClient(*Form);
     break;
   default:
     if (Msg >= WM_USER && Msg <= 0x7FFF) {
@@ -248,21 +221,16 @@ void RegisterFormClass() {
   Registered = true;
 }
 
-bool PostMessageA(TForm* Window, std::uint32_t Msg, std::uintptr_t WParam, std::intptr_t LParam) {
-  return Window != nullptr && ::PostMessageW(Window->Native().Window, Msg, WParam, LParam) != FALSE;
+bool PostToWindow(TForm& Form, const TMessage& Message) {
+  return ::PostMessageW(Form.Native().Window, Message.Msg, Message.WParam, Message.LParam) != FALSE;
 }
 
-bool InvalidateRect(TForm* Window, const TRect* Rect, bool Erase) {
-  if (Window == nullptr)
-    return false;
-  const TForm::TImpl& Form = Window->Native();
-  if (Rect == nullptr)
-    return ::InvalidateRect(Form.Window, nullptr, Erase) != FALSE;
-  if (!Rect->IsEmpty()) {
-    const RECT Area = DeviceCover(Form, *Rect);
-    return ::InvalidateRect(Form.Window, &Area, Erase) != FALSE;
-  }
-  return true;
+bool InvalidateClient(TForm& Form, const TRect* Area) {
+  const TForm::TImpl& Native = Form.Native();
+  if (Area == nullptr)
+    return ::InvalidateRect(Native.Window, nullptr, FALSE) != FALSE;
+  const RECT Device = DeviceCover(Native, *Area);
+  return ::InvalidateRect(Native.Window, &Device, FALSE) != FALSE;
 }
 
 TForm::TForm() : Impl(std::make_unique<TImpl>()) {
@@ -287,7 +255,7 @@ TForm::~TForm() {
     DeleteObject(SelectObject(Impl->Buffer, Impl->FirstImage));
     DeleteDC(Impl->Buffer);
   }
-  DropFonts(*Impl);
+  DropFonts(*this);
   for (const HICON Icon : {Impl->SmallIcon, Impl->BigIcon})
     if (Icon != nullptr)
       DestroyIcon(Icon);
@@ -295,36 +263,30 @@ TForm::~TForm() {
 
 void TForm::SetCaption(std::string_view Text) { SetWindowTextW(Impl->Window, Widened(Text).c_str()); }
 
-void TForm::SetFixedClientSize(std::int32_t Width, std::int32_t Height) {
-  Impl->Client = TSize{Width, Height};
-  FitWindowToClient(*Impl);
-}
-
-void TForm::SetColor(TColor Color) { Impl->Background = Color; }
-
-void TForm::SetFont(const TFont& Font) { Impl->Font = Font; }
-
-void TForm::SetMenu(TMainMenu& Menu) {
-  Impl->Menu = Menu.Native().Menu;
-  ::SetMenu(Impl->Window, Impl->Menu);
-  FitWindowToClient(*Impl);
+void FormChanged(TForm& Form, TFormChange What) {
+  switch (What) {
+  case TFormChange::Menu:
+    Form.Native().Menu = Form.Menu()->Native().Menu;
+    ::SetMenu(Form.Native().Window, Form.Native().Menu);
+    [[fallthrough]];
+  case TFormChange::ClientSize:
+    FitWindowToClient(Form);
+    break;
+  case TFormChange::Color:
+  case TFormChange::Font:
+    // Drawn with them at the next paint.
+    break;
+  }
 }
 
 void TForm::SetIcon() { LoadIcons(*Impl); }
 
-void TForm::Close() {
-  // Closing is never refused: the close event runs, the window goes, and the
-  // application ends with its main form.
-  if (OnClose)
-    OnClose(this);
-  ShowWindow(Impl->Window, SW_HIDE);
-  if (Application.MainForm() == this)
-    Application.Terminate();
-}
+void CloseWindow(TForm& Form) { ShowWindow(Form.Native().Window, SW_HIDE); }
 
-void FitWindowToClient(TForm::TImpl& Form) {
-  const LONG Width = std::lround(Form.Client.Width * Form.Factor);
-  const LONG Height = std::lround(Form.Client.Height * Form.Factor);
+void FitWindowToClient(TForm& Owner) {
+  TForm::TImpl& Form = Owner.Native();
+  const LONG Width = std::lround(Owner.ClientSize().Width * Form.Factor);
+  const LONG Height = std::lround(Owner.ClientSize().Height * Form.Factor);
   RECT Outer{0, 0, Width, Height};
   AdjustWindowRectExForDpi(&Outer, FormStyle, Form.Menu != nullptr, 0, Form.Dpi);
   auto Resize = [&](POINT Size) {
@@ -339,17 +301,37 @@ void FitWindowToClient(TForm::TImpl& Form) {
     Resize(POINT{Form.OwnSize->x + Width - Client.right, Form.OwnSize->y + Height - Client.bottom});
 }
 
-std::optional<double> FactorToFitMonitor(const TForm::TImpl& Form, double Factor, HMONITOR Monitor) {
+std::optional<double> FactorToFitMonitor(const TForm& Form, double Factor, HMONITOR Monitor) {
   const RECT Work = WorkArea(Monitor);
-  return ::FactorToFit(Factor, Form.Client, TSize{Work.right - Work.left, Work.bottom - Work.top},
-                       FrameAtDpi(Form));
+  return ::FactorToFit(Factor, Form.ClientSize(), TSize{Work.right - Work.left, Work.bottom - Work.top},
+                       FrameAtDpi(Form.Native()));
 }
 
-void CenterOnWorkArea(TForm& Owner) {
-  const HWND Window = Owner.Native().Window;
-  const RECT Work = WorkArea(MonitorFromWindow(Window, MONITOR_DEFAULTTOPRIMARY));
-  RECT Frame;
-  GetWindowRect(Window, &Frame);
-  MoveFrame(Window, Frame,
-            FrameCentredOn(ToRect(Work), TSize{Frame.right - Frame.left, Frame.bottom - Frame.top}));
+// The monitor's work area and the frame, in device pixels.
+TRect WorkArea(const TForm& Form) {
+  return ToRect(WorkArea(MonitorFromWindow(Form.Native().Window, MONITOR_DEFAULTTOPRIMARY)));
 }
+
+TRect FrameOf(const TForm& Form) {
+  RECT Frame;
+  GetWindowRect(Form.Native().Window, &Frame);
+  return ToRect(Frame);
+}
+
+void MoveFrame(TForm& Form, const TRect& Place) {
+  if (Place != FrameOf(Form))
+    SetWindowPos(Form.Native().Window, nullptr, Place.Left, Place.Top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The client area is the form's own size; the work area is the monitor's.
+std::optional<TScreenFacts> ScreenFacts(TForm& Form) {
+  const RECT Work = WorkArea(MonitorFromWindow(Form.Native().Window, MONITOR_DEFAULTTOPRIMARY));
+  const TFrameExtents Frame = FrameAtDpi(Form.Native());
+  return TScreenFacts{.Factor = Form.Native().Factor,
+                      .Window = Form.ClientSize(),
+                      .Area = TSize{Work.right - Work.left, Work.bottom - Work.top},
+                      .MostFrame = Frame};
+}
+
+TFrameExtents FrameExtents(const TForm& Form) { return FrameAtDpi(Form.Native()); }

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
+#include "platform/brushes.h"
 #include "platform/win32/native.h"
 
 #include <cmath>
@@ -16,21 +17,13 @@ std::wstring Widened(std::string_view Text) {
 
 // The program's colours are the Windows API's own: $00BBGGRR is a COLORREF.
 HBRUSH SolidBrush(TColor Color) {
-  struct TEntry {
-    TColor Color;
-    HBRUSH Brush;
-  };
-  // Made on first use and kept for the program's life, so that a paint makes
-  // none.
-  static std::vector<TEntry> Made;
-  for (const TEntry& Entry : Made)
-    if (Entry.Color == Color)
-      return Entry.Brush;
-  const HBRUSH Brush = CreateSolidBrush(static_cast<COLORREF>(Color));
-  if (Brush == nullptr)
-    CannotStart();
-  Made.push_back({Color, Brush});
-  return Brush;
+  static TBrushCache<HBRUSH> Made;
+  return Made.Of(Color, [](TColor C) {
+    const HBRUSH Brush = CreateSolidBrush(static_cast<COLORREF>(C));
+    if (Brush == nullptr)
+      CannotStart();
+    return Brush;
+  });
 }
 
 void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color) {
@@ -41,8 +34,8 @@ void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color) {
 }
 
 RECT DeviceCover(const TForm::TImpl& Form, const TRect& Logical) {
-  auto Device = [&](std::int32_t X) { return static_cast<LONG>(std::lround(X * Form.Factor)); };
-  return RECT{Device(Logical.Left), Device(Logical.Top), Device(Logical.Right), Device(Logical.Bottom)};
+  const TRect Device = TDeviceGrid(Form.Factor, Form.Factor, 0, 0).Cover(Logical);
+  return RECT{Device.Left, Device.Top, Device.Right, Device.Bottom};
 }
 
 void InvalidateLogical(const TForm::TImpl& Form, const TRect& Logical) {

@@ -30,33 +30,12 @@ struct TNativePainter {
   HDC Dc = nullptr;
 };
 
-enum class TControlKind : std::uint8_t { PaintBox, Label, Shape };
-
 // A control is an area of its form's client area that the form paints, in
-// the order the controls were made.
-struct TControl::TImpl {
-  TControlKind Kind = TControlKind::Shape;
-  TForm* Form = nullptr;
-  TRect Bounds; // in logical pixels of the client area
-  bool Visible = true;
-  // A label's text as the Windows API takes it, its own font where it has
-  // one, its background where it is opaque, and whether it takes the size of
-  // its text.
-  std::wstring Text;
-  std::optional<TFont> Font;
-  std::optional<TColor> Background;
-  bool AutoSize = false;
-  // The size of the text at the present factor, once measured: every paint
-  // asks for it.
-  std::optional<TSize> TextSize;
-};
+// the order the controls were made: it needs nothing of its own here.
+struct TControl::TImpl {};
 
 struct TMainMenu::TImpl {
   HMENU Menu = nullptr;
-};
-
-struct TMenuItem::TImpl {
-  WORD Command = 0;
 };
 
 struct TFontHandle {
@@ -69,19 +48,14 @@ struct TForm::TImpl {
   HMENU Menu = nullptr;
   HACCEL Accelerators = nullptr;
   std::vector<ACCEL> ShortCuts;
-  TSize Client; // logical
   // The density of the window's monitor, and the icons made for it.
   UINT Dpi = USER_DEFAULT_SCREEN_DPI;
   HICON SmallIcon = nullptr, BigIcon = nullptr;
   // The whole window's one size, frame included, in device pixels.
   std::optional<POINT> OwnSize;
-  TColor Background = 0xFFFFFF;
-  TFont Font;
   // Device pixels to a logical pixel: the monitor's, or less where the window
   // would not fit its work area.
   double Factor = 1;
-  std::vector<TControl*> Controls; // in creation order, which is drawing order
-  std::vector<TMenuItem*> Items;   // an item's command is its place here plus one
   // The fonts at the present factor, made once each.
   std::vector<TFontHandle> Fonts;
   // The off-screen image every paint is composed in before it is copied to
@@ -117,18 +91,12 @@ inline constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 RECT DeviceCover(const TForm::TImpl& Form, const TRect& Logical);
 // Marks the logical area of the client area for repainting.
 void InvalidateLogical(const TForm::TImpl& Form, const TRect& Logical);
-// The control's area: for a label that takes the size of its text, the size
-// of its text at the present factor.
-TRect BoundsOf(const TControl& Control);
 HFONT FontOf(TForm::TImpl& Form, const TFont& Font);
 HBRUSH SolidBrush(TColor Color);
-// Draws the label on Dc, the form's off-screen image.
-void PaintLabel(const TControl& Label, TDeviceContext& Dc);
 // Sets the window to the client size at the present factor.
-void FitWindowToClient(TForm::TImpl& Form);
-void CenterOnWorkArea(TForm& Form);
+void FitWindowToClient(TForm& Form);
 // The factor below Factor at which the window, framed at its density, fits
 // the monitor's work area; none where it fits at Factor.
-std::optional<double> FactorToFitMonitor(const TForm::TImpl& Form, double Factor, HMONITOR Monitor);
+std::optional<double> FactorToFitMonitor(const TForm& Form, double Factor, HMONITOR Monitor);
 // Hands the message to the window's accelerators or to its window procedure.
 void Deliver(MSG& Message);

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// A TGBoard whose repaint requests are recorded, run on a fake clock.
+// A TGBoard whose repaint requests are recorded, run on a fake clock, on
+// whichever backend the test is built with.
 #pragma once
 
 #include "fake_clock.h"
 #include "game_support.h"
-#include "platform/qt/native.h"
+#include "platform/application.h"
 #include "platform/sysutils.h"
 #include "ubrikolo.h"
 
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 class TObservedBoard : public TGBoard {
@@ -50,6 +53,13 @@ public:
   int BoardRepaints = 0;
 };
 
+// A way of closing the window, for a table of them.
+struct TCloseCase {
+  const char* Name;
+  std::function<void(TObservedBoard&)> Close;
+  friend void PrintTo(const TCloseCase& C, std::ostream* Out) { *Out << C.Name; }
+};
+
 class BoardTest : public testing::Test {
 protected:
   explicit BoardTest(std::uint64_t StartMs = 0) : Clock(StartMs) {
@@ -76,8 +86,13 @@ protected:
         Board->Board(Row, Col) = 1;
   }
   std::int32_t CountBlocks() const { return ::CountBlocks(*Board); }
-  // The board's window as Qt holds it, for the toolkit's simulated input.
-  QMainWindow* Window() const { return &NativeWindow(*Board); }
+  // The bar stands upright on a full column: its first landing ends the game,
+  // with room left and right for it to move and to turn.
+  void EndAtFirstLanding() {
+    for (std::int32_t Row = 0; Row < RowCount; ++Row)
+      Board->Board(Row, 5) = 3;
+    SetPiece(0, 0, -4, 5);
+  }
 
   TFakeClock Clock;
   TObservedBoard* Board = nullptr;

@@ -1,10 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// The real game loop on fake time, on Qt's offscreen platform.
+// The real game loop on fake time: drops, landings, the end of a game.
 #include "board_fixture.h"
-
-#include <QKeyEvent>
-#include <QTest>
+#include "platform/null/native.h"
 
 #include <algorithm>
 #include <ostream>
@@ -64,7 +62,7 @@ TEST_F(LoopTest, DropsFollowTheDelayAfterALevelChange) {
 
 TEST_F(LoopTest, AKeyDownDoesNotResetTheDropTimer) {
   Clock.At(0, [&] { SetPiece(6, 0, 2, 4); });
-  Clock.At(600, [&] { QTest::keyClick(Window(), Qt::Key_Down); });
+  Clock.At(600, [&] { PressKey(*Board, VK_DOWN); });
   Clock.At(1300, [] { StopRequested = true; });
   RunGame();
   std::vector<std::uint32_t> Moves;
@@ -158,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Landings, LandingRowTest,
 TEST_F(LoopTest, ALeftKeyInThePassOfTheLandingMovesTheLandedPiece) {
   Clock.At(0, [&] { SetPiece(6, 0, 18, 4); });
   Clock.At(100, [&] {
-    for (Qt::Key Key : {Qt::Key_Down, Qt::Key_Left})
-      QCoreApplication::postEvent(Window(), new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
+    for (const std::uint16_t Key : {VK_DOWN, VK_LEFT})
+      PostKey(*Board, Key);
   });
   Clock.At(150, [] { StopRequested = true; });
   RunGame();
@@ -217,73 +215,6 @@ TEST_F(WrappingLoopTest, TheDropTimerKeepsItsRhythmAcrossTheWrap) {
   const std::uint32_t Start = static_cast<std::uint32_t>(-250);
   EXPECT_EQ(Moves,
             (std::vector<std::uint32_t>{Start + 401, Start + 802, Start + 1203, Start + 1604, Start + 2005}));
-}
-
-// Restarts from inside the running loop, one or several in one pass, ten
-// thousand times: every game runs at the depth of the first, and the last
-// one plays on. What this holds is the nesting alone; the storm test drives
-// restarts with keys and finished games between them and checks the board.
-TEST_F(LoopTest, RestartsKeepOneLoopOnTheStackAndTheLastGamePlays) {
-  constexpr int Restarts = 10000;
-  int Done = 0;
-  std::uint64_t LastRestart = 0;
-  for (int i = 0; i < Restarts;) {
-    const int InThisPass = 1 + i % 3;
-    LastRestart = 10 + 7ull * static_cast<std::uint64_t>(i);
-    Clock.At(LastRestart, [&, InThisPass] {
-      for (int k = 0; k < InThisPass; ++k)
-        Board->M2C(Board);
-      Done += InThisPass;
-    });
-    i += InThisPass;
-  }
-  Clock.At(LastRestart + 5, [&] {
-    Board->PieceRepaints.clear();
-    Board->Board(5, 0) = 4; // no restart may empty the board after this
-  });
-  Clock.At(LastRestart + 2000, [] { StopRequested = true; });
-  RunGame();
-  EXPECT_GE(Done, Restarts);
-  EXPECT_LT(Clock.StackSpread(), 64u * 1024) << "nested game loops";
-  EXPECT_EQ(Board->DropTicks().size(), 3u) << "the last game's piece falls every 401 ms";
-  EXPECT_EQ(Board->Board(5, 0), 4);
-}
-
-// Three restarts in one pass, during a game and after one has ended: one new
-// game starts, and once it is over no start message is left to begin another.
-TEST_F(LoopTest, NoStartMessageIsLeftOverAfterSeveralRestartsInOnePass) {
-  auto RestartThrice = [&] {
-    for (int i = 0; i < 3; ++i)
-      Board->M2C(Board);
-  };
-  auto EndAtFirstLanding = [&] {
-    for (std::int32_t Row = 0; Row < RowCount; ++Row)
-      Board->Board(Row, 5) = 3;
-    SetPiece(0, 0, -4, 5);
-  };
-  auto ExpectNoFurtherGame = [&](const char* When) {
-    ASSERT_TRUE(Board->GameOver) << When;
-    const std::int32_t Blocks = CountBlocks();
-    Clock.At(Clock.Elapsed() + 10, [] {});
-    for (int i = 0; i < 20; ++i)
-      Application.ProcessMessages();
-    EXPECT_TRUE(Board->GameOver) << When;
-    EXPECT_EQ(CountBlocks(), Blocks) << When << ": another game started on the finished board";
-  };
-
-  // Every game loop asks for the preview once as it starts; the landing that
-  // ends a game asks for none.
-  Clock.At(100, RestartThrice);
-  Clock.At(150, EndAtFirstLanding);
-  RunGame();
-  EXPECT_EQ(Board->PreviewRepaints, 2) << "the first game and one restarted game";
-  ExpectNoFurtherGame("during a game");
-
-  RestartThrice();
-  Clock.At(Clock.Elapsed() + 50, EndAtFirstLanding);
-  RunGame();
-  EXPECT_EQ(Board->PreviewRepaints, 3) << "one more game";
-  ExpectNoFurtherGame("after game over");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // The program the real-window tests start: the one built beside them, or the
 // one BRIKOLO_PROGRAM_UNDER_TEST names, to check an installed copy or the
 // Windows program the same way. A Windows program, one whose name ends in
-// .exe, runs under Wine through tests/wine/run.
+// .exe, runs under Wine through tests/support/wine/run.
 #pragma once
 
 #include <cmath>

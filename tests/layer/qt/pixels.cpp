@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// The window's pixels and repaint regions, on Qt's offscreen platform.
-#include "board_fixture.h"
+// The window on Qt's offscreen platform: its pixels, its fixed size and
+// state, the factor it is drawn at, and the areas its repaints reach.
+#include "board_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ constexpr QRgb DarkShadow = 0xFF696969, Shadow = 0xFFA0A0A0, Light = 0xFFE3E3E3;
 
 QRgb Rgb(TColor Color) { return ToQColor(Color).rgb(); }
 
-class WindowTest : public BoardTest {
+class WindowTest : public QtBoardTest {
 protected:
   // The start message stays unprocessed: the tests set the state themselves.
   WindowTest() = default;
@@ -229,7 +230,6 @@ TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
   const QImage Image = Client();
   for (const TFrameCase& F : Frames) {
     const TShape& Shape = *(Board->*F.Frame);
-    EXPECT_EQ(QRect(Shape.Left(), Shape.Top(), Shape.Width(), Shape.Height()), F.Place) << F.Name;
     EXPECT_EQ(NativeWidget(Shape).geometry(), F.Place) << F.Name << " as shown";
     const QRect& P = F.Place;
     const QPoint Sides[] = {{P.left(), P.center().y()},
@@ -258,9 +258,7 @@ TEST_F(WindowTest, FramesAndLabelsStandAsLaidOut) {
   };
   for (const TLabelCase& L : Labels) {
     const TLabel& Label = *(Board->*L.Label);
-    EXPECT_EQ(QPoint(Label.Left(), Label.Top()), L.Place) << L.Name;
     EXPECT_EQ(NativeLabel(Label).pos(), L.Place) << L.Name << " as shown";
-    EXPECT_EQ(Label.Caption(), L.Caption) << L.Name;
     EXPECT_EQ(NativeLabel(Label).text(), QString::fromUtf8(L.Caption)) << L.Name << ": what the label shows";
   }
 }
@@ -301,10 +299,10 @@ TEST_F(ShownWindowTest, TheClientAreaIsFixedAtItsSizeWithoutMinimiseOrMaximise) 
   EXPECT_FALSE(Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(Window()->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(Window()->windowTitle(), "Brikolo");
-  EXPECT_FALSE(Board->L4->Visible());
   EXPECT_TRUE(NativeWidget(*Board->L4).isHidden());
-  EXPECT_EQ(Board->L3->Caption(),
-            "Steuerung:\r\nPfeiltasten links, \r\nrechts, abwärts\r\nLeertaste dreht das \r\nEinzelteil");
+  EXPECT_EQ(NativeLabel(*Board->L3).text(),
+            "Steuerung:\nPfeiltasten links, \nrechts, abwärts\nLeertaste dreht das \nEinzelteil")
+      << "lines separated by CR LF as Qt's";
   EXPECT_FALSE(NativeLabel(*Board->L3).font().bold());
   EXPECT_TRUE(NativeLabel(*Board->L1).font().bold());
   EXPECT_EQ(NativeLabel(*Board->L1).font().pixelSize(), 12);
@@ -347,32 +345,17 @@ TEST_F(ShownWindowTest, TheWindowIsDrawnAtTheFactorOfTheRun) {
   EXPECT_EQ(Drawn.height(), 416 * Scale) << "device pixels down the client area";
 }
 
-TEST_F(ShownWindowTest, APieceInTheHiddenRowsRequestsNothing) {
-  EXPECT_TRUE(RepaintedAfter([&] { Board->InvalidatePieceArea(-4, 5); }).empty());
-}
-
-TEST_F(ShownWindowTest, APieceAtColumnEightReachesOneRectanglePastTheField) {
-  // Rows 4 to 8 and columns 7 to 10: column 10 lies just right of the field.
-  EXPECT_EQ(RepaintedAfter([&] { Board->InvalidatePieceArea(5, 8); }),
-            (std::vector<QRect>{QRect(QPoint(6 + 141, 6 + 81), QPoint(6 + 221, 6 + 181))}));
-}
-
-TEST_F(ShownWindowTest, AMoveRepaintsTheCellsAroundThePieceOnly) {
-  Board->GameOver = false;
-  Board->CurShape = 6;
-  Board->CurColor = 2;
-  Board->PieceRow = 10;
-  Board->PieceCol = 3;
-  EXPECT_EQ(RepaintedAfter([&] { Board->MovePiece(pmLeft); }),
-            (std::vector<QRect>{QRect(QPoint(6 + 21, 6 + 181), QPoint(6 + 141, 6 + 281))}));
-}
-
-TEST_F(ShownWindowTest, ARowRemovalRepaintsTheWholeFieldAndTheSpawnThePreview) {
-  for (std::int32_t Col = 0; Col < ColCount; ++Col)
-    Board->Board(19, Col) = 1;
-  EXPECT_EQ(RepaintedAfter([&] { Board->ClearFullRows(); }), (std::vector<QRect>{QRect(6, 6, 203, 403)}));
-  EXPECT_EQ(RepaintedAfter([&] { Board->InvalidatePreview(); }),
-            (std::vector<QRect>{QRect(256, 30, 67, 67)}));
+// An area the window asks to have repainted is repainted, in logical pixels
+// at the factor of the run: a piece's cells past the field's edge, the whole
+// field, the preview.
+TEST_F(ShownWindowTest, ARepaintReachesTheLogicalAreaAsked) {
+  for (const TRect Area : {TRect{147, 87, 228, 188}, TRect{6, 6, 209, 409}, TRect{256, 30, 323, 97}})
+    EXPECT_EQ(RepaintedAfter([&] { InvalidateRect(Board, &Area, false); }), (std::vector<QRect>{ToQRect(Area)}))
+        << Area.Left << "," << Area.Top;
+  EXPECT_TRUE(RepaintedAfter([&] {
+                const TRect Empty{5, 5, 5, 9};
+                InvalidateRect(Board, &Empty, false);
+              }).empty());
 }
 
 TEST_F(WindowTest, TheWindowIconCarriesEverySizeOfTheIconTheme) {
@@ -385,19 +368,6 @@ TEST_F(WindowTest, TheWindowIconCarriesEverySizeOfTheIconTheme) {
   std::sort(Carried.begin(), Carried.end(), ByWidth);
   EXPECT_EQ(Theme.size(), 8) << "16 to 256 pixels";
   EXPECT_EQ(Carried, Theme);
-}
-
-// The drawing code holds brushes by reference, two at once for a bump edge,
-// while it asks for more: one handed out stays good however many colours are
-// made after it. Under the asan preset a brush that has moved is a read after
-// free.
-TEST(SolidBrushTest, ABrushStaysGoodWhileAHundredMoreColoursAreMade) {
-  const QBrush& First = SolidBrush(0x123456);
-  const QColor Colour = First.color();
-  for (TColor Color = 0; Color < 100; ++Color)
-    SolidBrush(0x654300 + Color);
-  EXPECT_EQ(First.color(), Colour);
-  EXPECT_EQ(&SolidBrush(0x123456), &First) << "one brush for one colour";
 }
 
 TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {

@@ -5,6 +5,7 @@
 // monitor never makes, a change of the system's metrics, a window the system
 // refuses, the refusals, the placement, the pump and the composed image. The
 // system's messages are sent as the system sends them.
+#include "platform/backend.h"
 #include "platform/win32/native.h"
 #include "ubrikolo.h"
 
@@ -50,9 +51,9 @@ int IconSide(HICON Icon) {
 
 // The system suggests the window's rectangle at the new density, frame and
 // menu bar included, where the window is to go: at Left, Top.
-RECT SuggestedAt(const TForm::TImpl& Form, UINT Dpi, LONG Left, LONG Top) {
+RECT SuggestedAt(const TForm& Form, UINT Dpi, LONG Left, LONG Top) {
   const double Factor = Dpi / 96.0;
-  RECT Suggested{0, 0, std::lround(Form.Client.Width * Factor), std::lround(Form.Client.Height * Factor)};
+  RECT Suggested{0, 0, std::lround(Form.ClientSize().Width * Factor), std::lround(Form.ClientSize().Height * Factor)};
   AdjustWindowRectExForDpi(&Suggested, FormStyle, TRUE, 0, Dpi);
   OffsetRect(&Suggested, Left - Suggested.left, Top - Suggested.top);
   return Suggested;
@@ -77,11 +78,11 @@ TEST_F(ScaleChangeTest, TheWindowLaysItselfOutAgainAtTheSuggestedPlaceAndTheNewF
   // To 1.5x from anywhere else, and to 2x from 1.5x.
   const UINT Dpi = Before == 1.5 ? 192 : 144;
   const double After = Dpi / 96.0;
-  const LONG Width = std::lround(Form().Client.Width * After);
-  const LONG Height = std::lround(Form().Client.Height * After);
+  const LONG Width = std::lround(GBoard->ClientSize().Width * After);
+  const LONG Height = std::lround(GBoard->ClientSize().Height * After);
 
   const HICON OldSmall = Form().SmallIcon, OldBig = Form().BigIcon;
-  SendDpiChange(Window(), Dpi, SuggestedAt(Form(), Dpi, 40, 30));
+  SendDpiChange(Window(), Dpi, SuggestedAt(*GBoard, Dpi, 40, 30));
 
   EXPECT_EQ(Form().Factor, After);
   const RECT Client = ClientArea();
@@ -157,11 +158,11 @@ TEST_F(ScaleChangeTest, SmallScreenTheLargestFactorThatFitsTheNewMonitor) {
   const RECT& Work = Monitor.rcWork;
   // Where the system suggests it, the smaller window would still run off
   // the bottom of the screen.
-  SendDpiChange(Window(), 192, SuggestedAt(Form(), 192, Work.left + 300, Work.top + 200));
+  SendDpiChange(Window(), 192, SuggestedAt(*GBoard, 192, Work.left + 300, Work.top + 200));
   EXPECT_EQ(Form().Factor, 1.5);
   const RECT Client = ClientArea();
-  EXPECT_EQ(Client.right, std::lround(Form().Client.Width * 1.5));
-  EXPECT_EQ(Client.bottom, std::lround(Form().Client.Height * 1.5));
+  EXPECT_EQ(Client.right, std::lround(GBoard->ClientSize().Width * 1.5));
+  EXPECT_EQ(Client.bottom, std::lround(GBoard->ClientSize().Height * 1.5));
   RECT Frame;
   GetWindowRect(Window(), &Frame);
   EXPECT_TRUE(Frame.left >= Work.left && Frame.top >= Work.top && Frame.right <= Work.right &&
@@ -212,7 +213,7 @@ TEST(PlacementTest, AWindowIsCentredOnTheWorkAreaOrStartsAtItsCorner) {
   for (const TSize Client : {TSize{373, 416}, TSize{3000, 2500}}) {
     TForm Form;
     Form.SetFixedClientSize(Client.Width, Client.Height);
-    CenterOnWorkArea(Form);
+    CentreOnWorkArea(Form);
     RECT Frame;
     GetWindowRect(Form.Native().Window, &Frame);
     const LONG Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;

@@ -1,0 +1,167 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+// What the layer decides for every backend, seen on the null one: a
+// control's state, the repaint requests it passes on, the routing of keys
+// and of closing, the frame's place and the fit to a small screen.
+#include "platform/null/native.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class LayerTest : public testing::Test {
+protected:
+  LayerTest() {
+    Application.Initialize();
+    NullScreen() = TNullScreen{};
+    ForgetRecorded();
+    Application.CreateForm(Form);
+    Form->SetFixedClientSize(373, 416);
+    Form->SetFont(TFont{"Verdana", 12, true, 0});
+  }
+  ~LayerTest() override {
+    Application.Shutdown();
+    NullScreen() = TNullScreen{};
+  }
+
+  TForm* Form = nullptr;
+};
+
+// The null backend measures every character half the font's height wide.
+TEST_F(LayerTest, ALabelTakesTheSizeOfItsTextInItsFontUntilItsSizeIsFixed) {
+  TLabel& Label = *Form->Make<TLabel>();
+  EXPECT_FALSE(Label.Color()) << "transparent at first";
+  Label.SetPosition(10, 20);
+  Label.SetCaption("Punkte");
+  EXPECT_EQ(Label.Bounds(), (TRect{10, 20, 46, 32}));
+  Label.SetCaption("Zwei\r\nZeilen");
+  EXPECT_EQ(Label.Bounds(), (TRect{10, 20, 46, 44})) << "two lines of six";
+  EXPECT_EQ(&Label.Font(), &Form->Font()) << "the form's font until it has its own";
+  Label.SetFont(TFont{"Verdana", 20, false, 0});
+  EXPECT_EQ(Label.Bounds(), (TRect{10, 20, 70, 60}));
+  EXPECT_EQ(Form->Font().PixelHeight, 12);
+
+  Label.SetAutoSize(false);
+  Label.SetBounds(5, 6, 87, 20);
+  Label.SetCaption("eine viel längere Zeile");
+  EXPECT_EQ(Label.Bounds(), (TRect{5, 6, 92, 26})) << "a fixed size stays";
+  Label.SetColor(0xFFFFFF);
+  EXPECT_EQ(Label.Color(), 0xFFFFFFu);
+  Label.SetAutoSize(true);
+  EXPECT_EQ(Label.Bounds(), (TRect{5, 6, 235, 26})) << "the text's size again, at the same place";
+}
+
+// A control that moves, or shows or hides, is painted again where it was
+// and where it is; the program's own repaint requests are its alone.
+TEST_F(LayerTest, AChangedControlIsPaintedWhereItWasAndWhereItIs) {
+  TShape& Frame = *Form->Make<TShape>(0x0000FF);
+  Frame.SetBounds(10, 10, 20, 20);
+  ShowForm(*Form);
+  Application.ProcessMessages();
+  const int Paints = Recorded().Paints;
+  Frame.SetBounds(100, 50, 20, 20);
+  Application.ProcessMessages();
+  ASSERT_EQ(Recorded().Paints, Paints + 1);
+  EXPECT_EQ(Recorded().Fills.front(), (TNullFill{TRect{10, 10, 120, 70}, Form->Color()}))
+      << "the form's colour over both areas first";
+  Frame.Hide();
+  EXPECT_FALSE(Frame.Visible());
+  Application.ProcessMessages();
+  EXPECT_EQ(Recorded().Fills, (std::vector<TNullFill>{{TRect{100, 50, 120, 70}, Form->Color()}}))
+      << "a hidden control is not drawn";
+  EXPECT_TRUE(Recorded().Invalidated.empty());
+}
+
+TEST_F(LayerTest, ARepaintRequestForNoWindowFailsAndAnEmptyOneAsksForNothing) {
+  const TRect Empty{5, 5, 5, 9}, Area{1, 2, 3, 4};
+  EXPECT_FALSE(InvalidateRect(nullptr, &Area, false));
+  EXPECT_TRUE(InvalidateRect(Form, &Empty, false));
+  EXPECT_TRUE(Recorded().Invalidated.empty()) << "an empty rectangle reached the backend";
+  EXPECT_TRUE(InvalidateRect(Form, nullptr, false));
+  EXPECT_TRUE(InvalidateRect(Form, &Area, false));
+  EXPECT_EQ(Recorded().Invalidated, (std::vector<TRect>{TRect{0, 0, 373, 416}, Area}));
+  EXPECT_FALSE(PostMessageA(nullptr, WM_USER, 0, 0));
+}
+
+// A key reaches the form's handler, which consumes it by zeroing it; a key
+// without a code reaches nothing.
+TEST_F(LayerTest, AKeyIsConsumedOnlyWhereTheHandlerZeroesIt) {
+  EXPECT_FALSE(Form->KeyDown(VK_LEFT, 0)) << "no handler";
+  std::vector<std::uint16_t> Seen;
+  Form->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+    Seen.push_back(Key);
+    if (Key == VK_SPACE)
+      Key = 0;
+  };
+  EXPECT_FALSE(Form->KeyDown(VK_LEFT, ssShift));
+  EXPECT_TRUE(Form->KeyDown(VK_SPACE, 0));
+  EXPECT_FALSE(Form->KeyDown(0, 0));
+  EXPECT_EQ(Seen, (std::vector<std::uint16_t>{VK_LEFT, VK_SPACE}));
+}
+
+// Closing runs the close event first and is never refused; the main form's
+// close, by the program or from outside, ends the application, another's not.
+TEST_F(LayerTest, ClosingTheMainFormEndsTheApplicationAndNoOtherDoes) {
+  std::vector<const char*> Closed;
+  TForm Other;
+  Other.OnClose = [&](TObject*) { Closed.push_back("other"); };
+  ShowForm(Other);
+  Other.Close();
+  EXPECT_FALSE(IsShown(Other));
+  EXPECT_FALSE(Application.Native().Terminated);
+
+  Form->OnClose = [&](TObject*) { Closed.push_back(IsShown(*Form) ? "main, shown" : "main, gone"); };
+  ShowForm(*Form);
+  RequestClose(*Form);
+  EXPECT_FALSE(IsShown(*Form));
+  EXPECT_TRUE(Application.Native().Terminated);
+  EXPECT_EQ(Closed, (std::vector<const char*>{"other", "main, shown"}));
+}
+
+// Centred on the work area, frame included; moved back inside it where it
+// runs past, its left and top edges first.
+TEST_F(LayerTest, TheFrameIsCentredOnTheWorkAreaAndKeptInsideIt) {
+  NullScreen().WorkArea = TRect{100, 50, 1380, 1050};
+  NullScreen().Frame = TFrameExtents{4, 4, 30, 4};
+  CentreOnWorkArea(*Form);
+  EXPECT_EQ(FrameOf(*Form), (TRect{549, 325, 930, 775}));
+  MoveFrame(*Form, TRect{1200, 900, 1581, 1350});
+  KeepOnWorkArea(*Form);
+  EXPECT_EQ(FrameOf(*Form), (TRect{999, 600, 1380, 1050}));
+}
+
+struct TFitCase {
+  const char* Name;
+  std::optional<TScreenFacts> Facts;
+  std::vector<double> WantScaledTo;
+  int WantFramesAsked;
+};
+
+class FitTest : public LayerTest, public testing::WithParamInterface<TFitCase> {};
+
+// The form is made again at the largest factor that fits, from what the
+// backend reports; the frame is asked for only where a generous one would
+// not fit.
+TEST_P(FitTest, TheFormIsMadeAgainAtTheFactorThatFits) {
+  const TFitCase& C = GetParam();
+  NullScreen().Facts = C.Facts;
+  NullScreen().Frame = TFrameExtents{2, 2, 30, 2};
+  TForm* Fitted = nullptr;
+  Application.CreateForm(Fitted);
+  EXPECT_EQ(Application.MainForm(), Fitted);
+  EXPECT_EQ(NullScreen().ScaledTo, C.WantScaledTo);
+  EXPECT_EQ(NullScreen().FramesAsked, C.WantFramesAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FitTest,
+    testing::Values(
+        TFitCase{"SmallScreenAt2", TScreenFacts{2, {373, 437}, {1366, 768}, {64, 64, 128, 64}}, {1.5}, 1},
+        TFitCase{"LargeScreenAt2", TScreenFacts{2, {373, 437}, {3840, 2160}, {64, 64, 128, 64}}, {}, 0},
+        TFitCase{"SmallScreenAt1", TScreenFacts{1, {373, 437}, {640, 400}, {64, 64, 128, 64}}, {}, 0},
+        TFitCase{"NoScreenToAsk", std::nullopt, {}, 0}),
+    [](const testing::TestParamInfo<TFitCase>& Info) { return std::string(Info.param.Name); });
+
+} // namespace
