@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,6 +139,7 @@ struct TFitCase {
   std::optional<TScreenFacts> Facts;
   std::vector<double> WantScaledTo;
   int WantFramesAsked;
+  friend void PrintTo(const TFitCase& C, std::ostream* Out) { *Out << C.Name; }
 };
 
 class FitTest : public LayerTest, public testing::WithParamInterface<TFitCase> {};

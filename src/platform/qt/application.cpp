@@ -57,12 +57,9 @@ void SetToolkitEnvironment() {
     const std::optional<double> Factor = ParseScaleFactor(Asked);
     setenv("QT_SCALE_FACTOR", Factor ? Asked : "1", 1);
   }
-  // Where the compositor leaves the title bar to the program, Qt draws it
-  // with a plug-in. The one Qt ships from 6.8 on looks like GNOME's own and
-  // shows the buttons that GNOME's settings name, read through its desktop
-  // portal (close alone by default); where no desktop publishes them it shows
-  // no button at all, not even close. Elsewhere Qt's default one: close,
-  // minimise and maximise, which the window refuses.
+  // Where the compositor leaves the title bar to the program, Qt's adwaita
+  // plug-in (from 6.8) looks like GNOME's own on GNOME; elsewhere it would
+  // show no button at all, not even close, and Qt's default one stays.
   const QString Decoration = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                              QStringLiteral("/wayland-decoration-client/libadwaita.so");
   if (OnGnome() && QFileInfo::exists(Decoration))

@@ -87,17 +87,10 @@ void WhileOpening(QtMsgType Type, const QMessageLogContext&, const QString&) {
     GiveUp();
 }
 
-// Once running, the toolkit ends the program itself when its display server
-// goes, and would run the program's teardown against a connection that has
-// broken. The player is told in the program's own words why, and the program
-// ends at once: it has nothing to save.
-//
-// Qt 6.8 on Wayland takes a compositor's fractional scale when the
-// compositor first sends it, just after the window's first frame, and paints
-// the next frame at it before it has told the window; it then notices, tells
-// the window, and warns once about its own stale value. The frame is drawn at
-// the new scale all the same, so that warning is not passed on. Every other
-// message goes on as the toolkit gives it.
+// A display server that goes ends the program at once, in its own words: it
+// has nothing to save, and the toolkit's teardown would run on a broken
+// connection. Qt 6.8's warning of its own stale fractional scale on Wayland,
+// after a frame already drawn at the new one, is not passed on.
 void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
   if (Type == QtWarningMsg &&
       Message.startsWith(QLatin1String("The cached device pixel ratio value was stale")))

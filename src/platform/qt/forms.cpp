@@ -170,11 +170,9 @@ void TQtForm::SetFixedClientSize(QSize Size) {
 }
 
 void TQtForm::FitDevicePixels() {
-  // A Wayland compositor shows a window at a fractional scale by its logical
-  // size: round(size x scale) device pixels, where the buffer drawn for it
-  // holds exactly that many only if the product is whole. Otherwise it
-  // resamples the buffer, and every line blurs. A few more logical pixels of
-  // the form's grey make the product whole.
+  // A Wayland compositor resamples, and blurs, a buffer whose logical size
+  // times a fractional scale is not whole: a few logical pixels more of the
+  // form's grey make it whole.
   const QWindow* Native = windowHandle();
   if (Native == nullptr || !OnWayland())
     return;
@@ -212,15 +210,10 @@ void TQtForm::KeepFixed(const QEvent* Event) {
       QCoreApplication::postEvent(this, new QEvent(TakeBackStateType));
     break;
   case QEvent::Resize:
-    // A size from the window manager or the compositor (a maximised or
-    // fullscreen one, or one that fits a small output) is answered with the
-    // window's own, at the place it had. A Wayland compositor's is answered
-    // at once, before Qt draws a frame at it, except in a maximised or
-    // fullscreen state: there the window must keep the size it was given
-    // until the compositor has taken the state back, and weston ends a client
-    // whose window leaves it earlier. An X11 window manager may answer a
-    // resize inside its own with another: there the answer waits for the
-    // next turn of the loop.
+    // A size from outside is answered with the window's own: on Wayland at
+    // once, but not while maximised or fullscreen, where weston ends a client
+    // that leaves its size early; on X11 at the next turn of the loop, since a
+    // window manager may answer a resize inside its own.
     if (minimumSize() != maximumSize() || AtOwnSize)
       break;
     if (OnWayland()) {

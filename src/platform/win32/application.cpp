@@ -58,11 +58,9 @@ int TApplication::Run() {
   return Impl->ExitCode;
 }
 
-// The messages waiting when it is called, not those that go on arriving while
-// they are handled: input that comes faster than it is handled would
-// otherwise hold the game loop in its pump, and its pieces would never land.
-// Then the window's paint, which the system makes only once no other message
-// waits: under a stream of keys the window would show none of their moves.
+// The messages waiting when it is called, or input faster than it is handled
+// would hold the game loop in its pump; then the paint, which the system
+// makes only once nothing waits, or a stream of keys would show no move.
 void TApplication::ProcessMessages() {
   const DWORD Called = GetTickCount();
   MSG Message;

@@ -122,11 +122,8 @@ void DropFonts(TForm& Owner) {
       static_cast<TLabel*>(Control)->ForgetTextSize();
 }
 
-// The monitor changed its scale, or the window moved to a monitor of another:
-// everything is laid out again at the new density, at the place the system
-// suggests, and at the monitor's factor where the window fits its work area
-// at that factor, or else the largest quarter step below it that fits, as
-// at the start.
+// A new density, of the monitor or of another one: laid out again at the
+// place the system suggests, at the largest factor that fits, as at start.
 void ChangeScale(TForm& Owner, UINT Dpi, const RECT& Suggested) {
   TForm::TImpl& Form = Owner.Native();
   Form.Dpi = Dpi;

@@ -350,7 +350,8 @@ TEST_F(ShownWindowTest, TheWindowIsDrawnAtTheFactorOfTheRun) {
 // field, the preview.
 TEST_F(ShownWindowTest, ARepaintReachesTheLogicalAreaAsked) {
   for (const TRect Area : {TRect{147, 87, 228, 188}, TRect{6, 6, 209, 409}, TRect{256, 30, 323, 97}})
-    EXPECT_EQ(RepaintedAfter([&] { InvalidateRect(Board, &Area, false); }), (std::vector<QRect>{ToQRect(Area)}))
+    EXPECT_EQ(RepaintedAfter([&] { InvalidateRect(Board, &Area, false); }),
+              (std::vector<QRect>{ToQRect(Area)}))
         << Area.Left << "," << Area.Top;
   EXPECT_TRUE(RepaintedAfter([&] {
                 const TRect Empty{5, 5, 5, 9};

@@ -53,7 +53,8 @@ int IconSide(HICON Icon) {
 // menu bar included, where the window is to go: at Left, Top.
 RECT SuggestedAt(const TForm& Form, UINT Dpi, LONG Left, LONG Top) {
   const double Factor = Dpi / 96.0;
-  RECT Suggested{0, 0, std::lround(Form.ClientSize().Width * Factor), std::lround(Form.ClientSize().Height * Factor)};
+  RECT Suggested{0, 0, std::lround(Form.ClientSize().Width * Factor),
+                 std::lround(Form.ClientSize().Height * Factor)};
   AdjustWindowRectExForDpi(&Suggested, FormStyle, TRUE, 0, Dpi);
   OffsetRect(&Suggested, Left - Suggested.left, Top - Suggested.top);
   return Suggested;
