@@ -47,11 +47,10 @@ TRect WorkArea(const TForm& Form);
 TRect FrameOf(const TForm& Form);
 void MoveFrame(TForm& Form, const TRect& Place);
 
-// What the fit to a small screen is decided from: the factor the form is
-// drawn at, its window's size in logical pixels and the work area's in
-// device pixels; none where the desktop sizes and places windows itself.
-// MostFrame is a frame no desktop exceeds: where the window fits with it,
-// the frame itself, which may take a moment to ask for, is not needed.
+// What the fit to a small screen is decided from, none where the desktop
+// sizes windows itself: the factor, the window in logical pixels, the work
+// area in device pixels, and a frame at least as large as the real one,
+// with which a window that fits needs no asking for the real one.
 struct TScreenFacts {
   double Factor = 1;
   TSize Window, Area;

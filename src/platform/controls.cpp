@@ -83,6 +83,14 @@ TSize TLabel::TextSize() const {
   return *Measured;
 }
 
+void TLabel::FormFontChanged() {
+  if (OwnFont)
+    return;
+  const TRect Before = Bounds();
+  Measured.reset();
+  Changed(Before);
+}
+
 void TLabel::Relabel(const TRect& Before, TLabelChange What) {
   Measured.reset();
   LabelChanged(*this, What);

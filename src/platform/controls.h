@@ -143,7 +143,10 @@ public:
   void ForgetTextSize() { Measured.reset(); }
 
 private:
+  friend class TForm;
   void Relabel(const TRect& Before, TLabelChange What);
+  // The form's font has changed: a label without its own takes its text's size in it.
+  void FormFontChanged();
 
   std::string CaptionText;
   std::optional<TColor> Background;

@@ -28,6 +28,9 @@ void TForm::SetColor(TColor Color) {
 void TForm::SetFont(const TFont& Font) {
   ClientFont = Font;
   FormChanged(*this, TFormChange::Font);
+  for (TControl* Control : Children)
+    if (Control->Kind() == TControlKind::Label)
+      static_cast<TLabel*>(Control)->FormFontChanged();
 }
 
 void TForm::SetMenu(TMainMenu& Menu) {

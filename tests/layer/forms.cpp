@@ -41,9 +41,11 @@ TEST_F(LayerTest, ALabelTakesTheSizeOfItsTextInItsFontUntilItsSizeIsFixed) {
   Label.SetCaption("Zwei\r\nZeilen");
   EXPECT_EQ(Label.Bounds(), (TRect{10, 20, 46, 44})) << "two lines of six";
   EXPECT_EQ(&Label.Font(), &Form->Font()) << "the form's font until it has its own";
+  Form->SetFont(TFont{"Verdana", 24, true, 0});
+  EXPECT_EQ(Label.Bounds(), (TRect{10, 20, 82, 68})) << "measured again in the form's new font";
   Label.SetFont(TFont{"Verdana", 20, false, 0});
   EXPECT_EQ(Label.Bounds(), (TRect{10, 20, 70, 60}));
-  EXPECT_EQ(Form->Font().PixelHeight, 12);
+  EXPECT_EQ(Form->Font().PixelHeight, 24) << "the label's own font is its own";
 
   Label.SetAutoSize(false);
   Label.SetBounds(5, 6, 87, 20);

@@ -40,7 +40,6 @@ TControl::TControl(TForm& Owner, TControlKind Kind)
 
 TControl::~TControl() = default;
 
-// Shown with its form unless hidden itself.
 void ControlChanged(TControl& Control, const TRect&) {
   QWidget& Widget = NativeWidget(Control);
   Widget.setGeometry(ToQRect(Control.Bounds()));
@@ -110,4 +109,5 @@ void AddMenuItem(TForm&, TMenuItem& Item) {
     Action->setShortcut(QKeySequence(Key));
   QObject::connect(Action, &QAction::triggered, Action, [&Item] { Item.Click(); });
   Bar.addAction(Action);
+  Item.Menu().Native().Actions.push_back(Action);
 }

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 // Widgets are owned by the form's window, as Qt's parents own their children.
 struct TControl::TImpl {
@@ -33,6 +34,7 @@ struct TControl::TImpl {
 
 struct TMainMenu::TImpl {
   QMenuBar* Bar = nullptr;
+  std::vector<QAction*> Actions; // an item's at its place
 };
 
 // The client area is the window's central widget.
@@ -53,9 +55,7 @@ inline QWidget& NativeClient(const TForm& Form) { return *Form.Native().Window->
 inline QWidget& NativeWidget(const TControl& Control) { return *Control.Native().Widget; }
 inline QLabel& NativeLabel(const TLabel& Label) { return static_cast<QLabel&>(NativeWidget(Label)); }
 inline QMenuBar& NativeMenu(const TMainMenu& Menu) { return *Menu.Native().Bar; }
-inline QAction& NativeAction(const TMenuItem& Item) {
-  return *NativeMenu(Item.Menu()).actions()[static_cast<qsizetype>(Item.Place())];
-}
+inline QAction& NativeAction(const TMenuItem& Item) { return *Item.Menu().Native().Actions[Item.Place()]; }
 
 QColor ToQColor(TColor Color);
 QRect ToQRect(const TRect& Rect);

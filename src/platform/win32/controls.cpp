@@ -19,13 +19,16 @@ void ControlChanged(TControl& Control, const TRect& Before) {
   InvalidateLogical(Form, Control.Bounds());
 }
 
-void LabelChanged(TLabel&, TLabelChange) {}
+void LabelChanged(TLabel& Label, TLabelChange What) {
+  if (What == TLabelChange::Caption)
+    Label.Native().Text = Widened(Label.Caption());
+}
 
 // Whole logical pixels that hold the text as the Windows API lays it out at
 // the present factor. Lines separated by CR LF are lines to it as they are.
 TSize MeasureText(const TLabel& Label) {
   TForm::TImpl& Form = Label.Owner().Native();
-  const std::wstring Text = Widened(Label.Caption());
+  const std::wstring& Text = Label.Native().Text;
   RECT Area{0, 0, 0, 0};
   if (!Text.empty()) {
     HDC Screen = GetDC(nullptr);
@@ -40,7 +43,7 @@ TSize MeasureText(const TLabel& Label) {
 
 void DrawLabelText(const TLabel& Label, TDeviceContext& Dc, const TRect& Device) {
   HDC Surface = Dc.Painter->Dc;
-  const std::wstring Text = Widened(Label.Caption());
+  const std::wstring& Text = Label.Native().Text;
   const HGDIOBJ Before = SelectObject(Surface, FontOf(Label.Owner().Native(), Label.Font()));
   SetBkMode(Surface, TRANSPARENT);
   SetTextColor(Surface, static_cast<COLORREF>(Label.Font().Color));

@@ -135,7 +135,8 @@ void ChangeScale(TForm& Owner, UINT Dpi, const RECT& Suggested) {
   SetWindowPos(Form.Window, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   FitWindowToClient(Owner);
-  KeepOnWorkArea(Owner);
+  // On the new monitor, whose work area the window may not yet mostly cover.
+  MoveFrame(Owner, FrameKeptOn(ToRect(WorkArea(Monitor)), FrameOf(Owner)));
   ::InvalidateRect(Form.Window, nullptr, FALSE);
 }
 

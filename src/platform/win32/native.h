@@ -31,8 +31,11 @@ struct TNativePainter {
 };
 
 // A control is an area of its form's client area that the form paints, in
-// the order the controls were made: it needs nothing of its own here.
-struct TControl::TImpl {};
+// the order the controls were made. A label keeps its caption as the Windows
+// API takes it, so that a paint converts nothing.
+struct TControl::TImpl {
+  std::wstring Text;
+};
 
 struct TMainMenu::TImpl {
   HMENU Menu = nullptr;

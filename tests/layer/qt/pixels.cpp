@@ -371,6 +371,16 @@ TEST_F(WindowTest, TheWindowIconCarriesEverySizeOfTheIconTheme) {
   EXPECT_EQ(Carried, Theme);
 }
 
+// The drawing code holds the backend's brushes by reference: one handed out
+// stays the same brush however many colours are made after it.
+TEST(SolidBrushTest, ABrushStaysGoodWhileAHundredMoreColoursAreMade) {
+  const QBrush& First = SolidBrush(0x123456);
+  for (TColor Color = 0; Color < 100; ++Color)
+    SolidBrush(0x654300 + Color);
+  EXPECT_EQ(First.color(), ToQColor(0x123456));
+  EXPECT_EQ(&SolidBrush(0x123456), &First) << "one brush for one colour";
+}
+
 TEST(IconTest, TheIconIsA64PixelStarIn256ColoursOnTransparency) {
   const QImage Icon(QStringLiteral(BRIKOLO_ICON_DIR "/brikolo-64.png"));
   ASSERT_FALSE(Icon.isNull());

@@ -4,8 +4,8 @@
 // spawns, the way the game loop strings them together, and checks the
 // invariants after every step. Every input byte is one step; the random
 // numbers of the spawns come from the input too.
-#include "../game_support.h"
 #include "game/game.h"
+#include "game_support.h"
 
 #include <cstddef>
 #include <cstdint>
