@@ -112,8 +112,8 @@ void PaintControl(TControl& Control, TDeviceContext& Dc) {
   case TControlKind::Label: {
     const auto& Label = static_cast<const TLabel&>(Control);
     const TRect Area = Dc.Grid.Cover(TRect{0, 0, Label.Width(), Label.Height()});
-    if (Label.Color())
-      FillDeviceRect(Dc, Area, *Label.Color());
+    if (const std::optional<TColor> Background = Label.Color(); Background.has_value())
+      FillDeviceRect(Dc, Area, *Background);
     if (!Label.Caption().empty())
       DrawLabelText(Label, Dc, Area);
     break;

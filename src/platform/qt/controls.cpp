@@ -70,8 +70,10 @@ void LabelChanged(TLabel& Label, TLabelChange What) {
     Shown.setText(CaptionForQt(Label.Caption()));
     break;
   case TLabelChange::Color:
-    SetWidgetColor(Shown, QPalette::Window, *Label.Color());
-    Shown.setAutoFillBackground(true);
+    if (const std::optional<TColor> Background = Label.Color(); Background.has_value()) {
+      SetWidgetColor(Shown, QPalette::Window, *Background);
+      Shown.setAutoFillBackground(true);
+    }
     break;
   case TLabelChange::Font:
     SetWidgetFont(Shown, Label.Font());
