@@ -60,9 +60,10 @@ std::optional<TScreenFacts> ScreenFacts(TForm& Form);
 TFrameExtents FrameExtents(const TForm& Form);
 
 // The neutral parts a backend calls back into.
-// Centres the form's frame on its work area, or keeps it inside the area.
+// Centres the form's frame on its work area, or keeps it inside Area: the
+// work area of a monitor it is moving to.
 void CentreOnWorkArea(TForm& Form);
-void KeepOnWorkArea(TForm& Form);
+void KeepOnWorkArea(TForm& Form, const TRect& Area);
 // Paints a control on Dc, whose grid starts at the control's top left: for
 // a backend whose form paints its controls itself.
 void PaintControl(TControl& Control, TDeviceContext& Dc);

@@ -134,7 +134,6 @@ public:
   // Without a font of its own the label has its form's.
   void SetFont(const TFont& Font);
   const TFont& Font() const;
-  bool HasOwnFont() const { return OwnFont.has_value(); }
 
   // The size of the text in whole logical pixels, measured by the backend
   // once for each text, font and scale.

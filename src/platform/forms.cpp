@@ -73,4 +73,4 @@ void CentreOnWorkArea(TForm& Form) {
   MoveFrame(Form, FrameCentredOn(WorkArea(Form), TSize{Frame.Width(), Frame.Height()}));
 }
 
-void KeepOnWorkArea(TForm& Form) { MoveFrame(Form, FrameKeptOn(WorkArea(Form), FrameOf(Form))); }
+void KeepOnWorkArea(TForm& Form, const TRect& Area) { MoveFrame(Form, FrameKeptOn(Area, FrameOf(Form))); }

@@ -132,7 +132,7 @@ TEST_F(LayerTest, TheFrameIsCentredOnTheWorkAreaAndKeptInsideIt) {
   CentreOnWorkArea(*Form);
   EXPECT_EQ(FrameOf(*Form), (TRect{549, 325, 930, 775}));
   MoveFrame(*Form, TRect{1200, 900, 1581, 1350});
-  KeepOnWorkArea(*Form);
+  KeepOnWorkArea(*Form, NullScreen().WorkArea);
   EXPECT_EQ(FrameOf(*Form), (TRect{999, 600, 1380, 1050}));
 }
 

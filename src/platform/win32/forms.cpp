@@ -136,7 +136,7 @@ void ChangeScale(TForm& Owner, UINT Dpi, const RECT& Suggested) {
                Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   FitWindowToClient(Owner);
   // On the new monitor, whose work area the window may not yet mostly cover.
-  MoveFrame(Owner, FrameKeptOn(ToRect(WorkArea(Monitor)), FrameOf(Owner)));
+  KeepOnWorkArea(Owner, ToRect(WorkArea(Monitor)));
   ::InvalidateRect(Form.Window, nullptr, FALSE);
 }
 
