@@ -14,13 +14,13 @@ public:
   std::uint64_t Nanoseconds() override { return SteadyNanoseconds(); }
   // Nothing comes from outside: only what the program queued itself wakes it.
   void WaitMessage(std::uint32_t TimeoutMs) override {
-    if (Application.Native().Queue.empty())
+    if (Application.Native().Queue.Empty())
       std::this_thread::sleep_for(std::chrono::milliseconds(TimeoutMs));
   }
 };
 
 void Deliver(const TQueued& Entry) {
-  if (Entry.IsKey) {
+  if (Entry.Kind == TQueuedKind::Key) {
     PressKey(*Entry.Form, Entry.Key, Entry.Shift);
     return;
   }
@@ -43,31 +43,18 @@ void TApplication::Initialize() { Impl->Terminated = false; }
 
 void TApplication::ScaleTo(double Factor) { NullScreen().ScaledTo.push_back(Factor); }
 
-void Enqueue(TQueued Entry) {
-  TApplication::TImpl& App = Application.Native();
-  Entry.Serial = ++App.Queued;
-  App.Queue.push_back(Entry);
-}
-
 // Until the application terminates or nothing is left that could arrive.
 int TApplication::Run() {
   if (Main)
     ShowForm(*Main);
-  while (!Impl->Terminated && !Impl->Queue.empty())
+  while (!Impl->Terminated && !Impl->Queue.Empty())
     ProcessMessages();
   Shutdown();
   return 0;
 }
 
-// The messages waiting when it is called, not those queued while they are
-// handled, as on the desktops; a game loop inside one pumps the rest itself.
 void TApplication::ProcessMessages() {
-  const std::uint64_t Last = Impl->Queued;
-  while (!Impl->Queue.empty() && Impl->Queue.front().Serial <= Last) {
-    const TQueued Next = Impl->Queue.front();
-    Impl->Queue.pop_front();
-    Deliver(Next);
-  }
+  Impl->Queue.DeliverWaiting(Deliver);
   if (Main)
     PaintWaiting(*Main);
 }
@@ -76,7 +63,7 @@ void TApplication::Terminate() { Impl->Terminated = true; }
 
 void TApplication::Shutdown() {
   Main.reset();
-  Impl->Queue.clear();
+  Impl->Queue.Clear();
 }
 
 bool PostToWindow(TForm& Form, const TMessage& Message) {
@@ -84,15 +71,15 @@ bool PostToWindow(TForm& Form, const TMessage& Message) {
   TQueued Entry;
   Entry.Form = &Form;
   Entry.Message = Message;
-  Enqueue(Entry);
+  Application.Native().Queue.Push(Entry);
   return true;
 }
 
 void PostKey(TForm& Form, std::uint16_t Key, TShiftState Shift) {
   TQueued Entry;
   Entry.Form = &Form;
-  Entry.IsKey = true;
+  Entry.Kind = TQueuedKind::Key;
   Entry.Key = Key;
   Entry.Shift = Shift;
-  Enqueue(Entry);
+  Application.Native().Queue.Push(Entry);
 }

@@ -29,11 +29,12 @@ char AccessKeyOf(const std::string& Caption) {
   return 0;
 }
 
-TMenuItem* ItemChosenBy(const TForm& Form, std::uint16_t Key, TShiftState Shift) {
-  if (Form.Menu() == nullptr || Key == 0)
+// With Alt alone, the item whose access key Key is.
+TMenuItem* AccessKeyItem(const TForm& Form, std::uint16_t Key, TShiftState Shift) {
+  if (Form.Menu() == nullptr || Key == 0 || Shift != ssAlt)
     return nullptr;
   for (TMenuItem* Item : Form.Menu()->Items())
-    if ((Shift == 0 && Item->ShortCut == Key) || (Shift == ssAlt && AccessKeyOf(Item->Caption) == Key))
+    if (AccessKeyOf(Item->Caption) == Key)
       return Item;
   return nullptr;
 }
@@ -50,10 +51,7 @@ void ForgetRecorded() { Recorded() = TNullRecord{}; }
 TForm::TForm() : Impl(std::make_unique<TImpl>()) {}
 
 // What was queued for the form goes with it, as its window's messages do.
-TForm::~TForm() {
-  std::deque<TQueued>& Queue = Application.Native().Queue;
-  std::erase_if(Queue, [this](const TQueued& Entry) { return Entry.Form == this; });
-}
+TForm::~TForm() { Application.Native().Queue.Forget(*this); }
 
 void TForm::SetCaption(std::string_view Text) { Impl->Caption = Text; }
 
@@ -98,10 +96,10 @@ void PaintWaiting(TForm& Form) {
 }
 
 void PressKey(TForm& Form, std::uint16_t Key, TShiftState Shift) {
-  if (TMenuItem* Item = ItemChosenBy(Form, Key, Shift))
+  if (TMenuItem* Item = AccessKeyItem(Form, Key, Shift))
     Item->Click();
   else
-    Form.KeyDown(Key, Shift);
+    DeliverKey(Form, Key, Shift);
 }
 
 void RequestClose(TForm& Form) { Form.CloseRequested(); }

@@ -10,9 +10,9 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
+#include "platform/queue.h"
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,24 +82,11 @@ struct TForm::TImpl {
   TRect Invalid;
 };
 
-// A message or a key, in the order they were queued.
-struct TQueued {
-  std::uint64_t Serial = 0;
-  TForm* Form = nullptr;
-  bool IsKey = false;
-  TMessage Message;
-  std::uint16_t Key = 0;
-  TShiftState Shift = 0;
-};
-
 struct TApplication::TImpl {
-  std::deque<TQueued> Queue;
-  std::uint64_t Queued = 0;
+  TMessageQueue Queue;
   bool Terminated = false;
 };
 
 // Paints what waits for it on the form, as a window system does once no
 // other message waits.
 void PaintWaiting(TForm& Form);
-// Queues Entry behind what waits.
-void Enqueue(TQueued Entry);

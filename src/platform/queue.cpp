@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+#include "platform/queue.h"
+
+#include <algorithm>
+
+void TMessageQueue::Push(TQueued Entry) {
+  Entry.Serial = ++Queued;
+  Entries.push_back(Entry);
+}
+
+void TMessageQueue::Forget(const TForm& Form) {
+  std::erase_if(Entries, [&Form](const TQueued& Entry) { return Entry.Form == &Form; });
+}
+
+TMenuItem* ShortCutItem(const TForm& Form, std::uint16_t Key, TShiftState Shift) {
+  if (Form.Menu() == nullptr || Key == 0 || Shift != 0)
+    return nullptr;
+  for (TMenuItem* Item : Form.Menu()->Items())
+    if (Item->ShortCut == Key)
+      return Item;
+  return nullptr;
+}
+
+void DeliverKey(TForm& Form, std::uint16_t Key, TShiftState Shift) {
+  if (TMenuItem* Item = ShortCutItem(Form, Key, Shift))
+    Item->Click();
+  else
+    Form.KeyDown(Key, Shift);
+}
