@@ -4,6 +4,7 @@
 // presses and clicks in, the window's pixels out. Every check waits, within a
 // generous bound, for what it expects to see.
 #include "game/game.h"
+#include "play.h"
 #include "program_under_test.h"
 #include "screen.h"
 #include "sharpness.h"
@@ -26,31 +27,7 @@
 
 namespace {
 
-// The rotations whose cells, moved to the top-left corner, look like Cells.
-struct TPose {
-  int Shape, Rotation, GridRow, GridCol;
-};
-
-TCells GridCells(int Shape, int Rotation, int Row, int Col) {
-  TCells Cells;
-  for (int i = 0; i < PreviewSize; ++i)
-    for (int j = 0; j < PreviewSize; ++j)
-      if (Shapes[Shape][Rotation][i][j] == 1)
-        Cells.insert({Row + i, Col + j});
-  return Cells;
-}
-
-std::vector<TPose> PosesOf(const TCells& Cells) {
-  std::vector<TPose> Poses;
-  for (int Shape = 0; Shape < ShapeCount; ++Shape)
-    for (int Rotation = 0; Rotation < RotationCount; ++Rotation) {
-      const TCells Grid = GridCells(Shape, Rotation, 0, 0);
-      const int Row = MinRow(Cells) - MinRow(Grid), Col = MinCol(Cells) - MinCol(Grid);
-      if (GridCells(Shape, Rotation, Row, Col) == Cells)
-        Poses.push_back({Shape, Rotation, Row, Col});
-    }
-  return Poses;
-}
+using play::EnteringOnly;
 
 // The desktop the program starts on.
 struct TDesktop {
@@ -98,45 +75,12 @@ protected:
         Program(ProgramUnderTest(), ProgramEnvironment(Server, Desktop), ProgramLauncher()),
         Window(Server.Name()), Factor(Desktop.Factor) {}
 
-  TScreen Capture() { return TScreen(Window.Capture(), Factor); }
+  TScreen Capture() { return Play.Capture(); }
 
-  // Captures until Wanted holds, at most Patience ms; returns the last capture.
   TScreen WaitFor(const std::function<bool(const TScreen&)>& Wanted, const char* What) {
-    TScreen Screen(TPixels{}, Factor);
-    if (!WaitUntil(Patience, [&] {
-          Screen = Capture();
-          return Screen.Valid() && Wanted(Screen);
-        }))
-      ADD_FAILURE() << "waited in vain for " << What;
-    return Screen;
+    return Play.WaitFor(Wanted, What);
   }
-
-  // Sends a key and waits until the piece shows in one of the Allowed
-  // places, each also accepted one row lower: a drop may come in between.
-  TCells KeyAndExpect(const char* Key, const std::vector<TCells>& Allowed, const char* What) {
-    Window.Key(Key);
-    TScreen Screen = WaitFor(
-        [&](const TScreen& S) {
-          const TCells Now = S.Occupied();
-          for (const TCells& A : Allowed)
-            if (Now == A || Now == Shifted(A, 1, 0))
-              return true;
-          return false;
-        },
-        What);
-    return Screen.Occupied();
-  }
-
-  // Sends a key the game must refuse: the piece stays where it is. That
-  // shows nothing new to wait for, so two moves down follow it. Keys are
-  // handled in order, and a drop alone cannot take the piece two rows in the
-  // time: once it shows two rows lower, exactly above where it was, the
-  // refused key has been handled and changed nothing.
-  TCells KeyRefused(const char* Key, const TCells& Piece, const char* What) {
-    Window.Key(Key);
-    Window.Key("Down");
-    return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
-  }
+  void Restart() { Play.Restart(); }
 
   // Every caller asserts that no fatal failure came of it: a start that failed
   // ends the test at once, with what was seen, and nothing reads the garbage
@@ -145,12 +89,6 @@ protected:
     ASSERT_TRUE(FindWindowOf(Program, Window));
     ASSERT_TRUE(WaitForFirstPaint(Window, Factor))
         << "no field and no menu bar with two items; " << ProgramState(Program);
-  }
-
-  void Restart() {
-    const std::vector<int> Items = Capture().MenuItems();
-    ASSERT_EQ(Items.size(), 2u) << "the menu bar shows \"Ende\" and \"Neustart\"";
-    Window.Click(Items[1], Capture().MenuBarMiddle());
   }
 
   void ExpectExit(const char* How) {
@@ -164,119 +102,12 @@ protected:
   TProgram Program;
   TWindow Window;
   double Factor;
+  play::TPlayer<TWindow> Play{Window, Factor};
 };
-
-bool EnteringOnly(const TCells& Cells) {
-  return std::all_of(Cells.begin(), Cells.end(),
-                     [](const TCell& C) { return C.first <= 3 && C.second >= 5; });
-}
 
 TEST_F(EndToEndTest, APlayerMovesTurnsDropsLosesAndRestarts) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const TScreen First = Capture();
-  const std::vector<std::uint32_t> Zero = First.Picture(ScoreLabel);
-  EXPECT_TRUE(First.HasText(ScoreLabel)) << "the score shows its 0";
-  EXPECT_EQ(First.Picture(RowsLabel), Zero) << "the rows counter reads 0";
-  EXPECT_EQ(First.Picture(LevelLabel), Zero) << "the level reads 0";
-  EXPECT_FALSE(First.HasText(NoticeLabel)) << "the game-over notice is hidden";
-  EXPECT_TRUE(EnteringOnly(First.Occupied())) << "the field is empty but for the entering piece";
-
-  TCells Piece =
-      WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
-  EXPECT_GE(MinCol(Piece), 5) << "the first piece enters at column 5 onwards";
-
-  // Every step starts from where the last one left the piece: after a
-  // failure there is nothing sound to go on from.
-  while (!HasFailure() && MinCol(Piece) > 0)
-    Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-  if (!HasFailure())
-    Piece = KeyRefused("Left", Piece, "a refused move left at the wall");
-  while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
-    Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
-  ASSERT_FALSE(HasFailure());
-  Piece = KeyRefused("Right", Piece, "a refused move right at the wall");
-  ASSERT_FALSE(HasFailure());
-
-  // A turn shows the next rotation in the piece's grid, where that fits in
-  // the field; where it does not, the turn is refused. Poses that look alike
-  // turn alike.
-  auto Turned = [](const TCells& Cells) {
-    std::vector<TCells> Next;
-    for (const TPose& Pose : PosesOf(Cells)) {
-      const TCells Grid =
-          GridCells(Pose.Shape, (Pose.Rotation + 1) % RotationCount, Pose.GridRow, Pose.GridCol);
-      if (MaxCol(Grid) < ColCount && MaxRow(Grid) < RowCount)
-        Next.push_back(Grid);
-    }
-    return Next;
-  };
-  auto Turn = [&](const TCells& Cells, const char* What) {
-    const std::vector<TCells> Next = Turned(Cells);
-    return Next.empty() ? KeyRefused("space", Cells, What) : KeyAndExpect("space", Next, What);
-  };
-  ASSERT_FALSE(PosesOf(Piece).empty()) << "the piece is one of the shapes";
-  // Every shape but the square has a rotation that does not fit at the right
-  // wall: turns there until one is refused.
-  for (int i = 0; i < RotationCount && !HasFailure(); ++i) {
-    while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
-      Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
-    const bool Refused = !HasFailure() && Turned(Piece).empty();
-    if (!HasFailure())
-      Piece = Turn(Piece, "a turn at the right wall");
-    if (Refused)
-      break;
-  }
-  for (int i = 0; i < 3 && !HasFailure() && MinCol(Piece) > 0; ++i)
-    Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-  ASSERT_FALSE(HasFailure());
-  Piece = Turn(Piece, "a turn in the open");
-  ASSERT_FALSE(HasFailure());
-  Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
-
-  while (!HasFailure() && MaxRow(Piece) < RowCount - 1)
-    Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
-  ASSERT_FALSE(HasFailure());
-  const TCells Landed = Piece;
-  Window.Key("Down");
-  const TScreen Next = WaitFor(
-      [&](const TScreen& S) {
-        const TCells Now = S.Occupied();
-        TCells Rest;
-        std::set_difference(Now.begin(), Now.end(), Landed.begin(), Landed.end(),
-                            std::inserter(Rest, Rest.end()));
-        return std::includes(Now.begin(), Now.end(), Landed.begin(), Landed.end()) && !Rest.empty() &&
-               EnteringOnly(Rest);
-      },
-      "the landed piece to stay and the next one to come");
-
-  ASSERT_TRUE(PlayUntilGameOver(Window, Factor, 120000)) << "the game did not end";
-  const TScreen Over = WaitFor([](const TScreen& S) { return S.HasText(NoticeLabel); }, "\"Spielende\"");
-  for (const char* Key : {"Left", "Right", "Down", "space"})
-    Window.Key(Key);
-  SleepMs(600); // nothing is to happen, so nothing can be waited for
-  EXPECT_EQ(Capture().Occupied(), Over.Occupied()) << "keys change nothing after the game has ended";
-
-  ASSERT_NO_FATAL_FAILURE(Restart());
-  const TScreen Fresh = WaitFor(
-      [&](const TScreen& S) {
-        return !S.HasText(NoticeLabel) && EnteringOnly(S.Occupied()) && S.Picture(ScoreLabel) == Zero &&
-               S.Picture(RowsLabel) == Zero && S.Picture(LevelLabel) == Zero;
-      },
-      "an empty field and zero counters after \"Neustart\"");
-  WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the new game's piece");
-
-  // A pile at the bottom, then "Neustart" while the game runs.
-  for (int i = 0; i < 30; ++i)
-    Window.Key("Down");
-  WaitFor([](const TScreen& S) { return !S.Occupied().empty() && MaxRow(S.Occupied()) == RowCount - 1; },
-          "a piece at the bottom");
-  ASSERT_NO_FATAL_FAILURE(Restart());
-  WaitFor(
-      [&](const TScreen& S) {
-        return EnteringOnly(S.Occupied()) && S.Picture(ScoreLabel) == Zero && !S.HasText(NoticeLabel);
-      },
-      "an empty field after \"Neustart\" in a running game");
-  WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the restarted game's piece");
+  Play.MovesTurnsDropsLosesAndRestarts();
 
   Window.Key("Escape");
   ExpectExit("Esc");
@@ -380,22 +211,7 @@ protected:
   }
 
   int Device(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
-  // A whole factor N draws every logical pixel as N x N device pixels.
-  int WholeScale() const { return std::floor(Factor) == Factor ? static_cast<int>(Factor) : 0; }
-
-  // The leftmost device column of the field's interior that shows a block.
-  int PieceLeft(const TScreen& S) const {
-    for (int x = Device(FieldLeft + 1); x < Device(FieldLeft + 202); ++x)
-      for (int y = FieldTop + 1; y < FieldTop + 402; ++y)
-        if (S.Device(x, S.DeviceRow(y)) != 0x000000)
-          return x;
-    return -1;
-  }
 };
-
-// The field and the next-piece box, in logical pixels.
-constexpr TArea FieldBox{FieldLeft, FieldTop, 203, 403}, PreviewBox{256, 30, 67, 67};
-constexpr std::uint32_t Highlight = 0xFFFFFF, Shadow = 0xA0A0A0, DarkShadow = 0x696969, Light = 0xE3E3E3;
 
 TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) {
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -416,65 +232,7 @@ TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) 
       EXPECT_FALSE(Offered(Refused)) << Refused;
   }
 
-  const TScreen Shown = WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece");
-  // At any factor: the field and the preview in the game's colours alone, the
-  // piece's four blocks alike, and every line of the field, the preview and
-  // the frames one width all round.
-  const sharpness::TSharpness Sharp(Window.Capture(), Factor);
-  ASSERT_TRUE(Sharp.Found()) << "the field's frame at the expected place";
-  for (const auto& Faults : {Sharp.ForeignColours(), Sharp.UnequalCells(), Sharp.UnevenLines()})
-    for (const std::string& Fault : Faults)
-      ADD_FAILURE() << Fault;
-  EXPECT_EQ(Sharp.FieldCells().size(), 4u) << "the falling piece's four blocks were compared";
-
-  if (const int Scale = WholeScale(); Scale > 0) {
-    // Every logical pixel of the field and the preview is one colour over its
-    // square of device pixels: nothing is smeared between two.
-    int Smeared = 0;
-    for (const TArea& Box : {FieldBox, PreviewBox})
-      for (int y = Box.Top; y < Box.Top + Box.Height; ++y)
-        for (int x = Box.Left; x < Box.Left + Box.Width; ++x)
-          for (int dy = 0; dy < Scale; ++dy)
-            for (int dx = 0; dx < Scale; ++dx)
-              Smeared += Shown.Device(x * Scale + dx, y * Scale + dy) != Shown.At(x, y) ? 1 : 0;
-    EXPECT_EQ(Smeared, 0) << "device pixels that differ from their logical pixel";
-
-    // The bump edges: the top-left cell's left side and its row's last cell's
-    // right side, read across the cell's middle, each line Scale pixels wide.
-    const TCells Piece = Shown.Occupied();
-    const TCell TopLeft = *Piece.begin();
-    const TCell RowEnd = *std::prev(Piece.lower_bound({TopLeft.first + 1, 0}));
-    const int Middle = (FieldTop + TopLeft.first * Pitch + 11) * Scale;
-    const int Left = (FieldLeft + TopLeft.second * Pitch + 1) * Scale;
-    const int Right = (FieldLeft + RowEnd.second * Pitch + 21) * Scale;
-    for (int d = 0; d < Scale; ++d) {
-      EXPECT_EQ(Shown.Device(Left + d, Middle), Highlight) << d;
-      EXPECT_EQ(Shown.Device(Left + Scale + d, Middle), Shadow) << d;
-      EXPECT_EQ(Shown.Device(Right + d, Middle), DarkShadow) << d;
-      EXPECT_EQ(Shown.Device(Right - Scale + d, Middle), Light) << d;
-    }
-    EXPECT_NE(Shown.Device(Left + 2 * Scale, Middle), Shadow) << "the block's fill follows the edge";
-  }
-
-  // A column is 20 logical pixels: that many times the factor on the screen.
-  const int Before = PieceLeft(Shown);
-  Window.Key("Left");
-  const int Moved =
-      PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Before; }, "a move left"));
-  EXPECT_EQ(Moved, Before - Device(Pitch));
-  Window.Key("Right");
-  EXPECT_EQ(PieceLeft(WaitFor([&](const TScreen& S) { return PieceLeft(S) != Moved; }, "a move right")),
-            Before);
-
-  // Here the piece is read for where it is drawn, not for what a key did:
-  // a capture of the whole window at 2x on a loaded machine may take longer
-  // than a drop, so a second drop may come before it.
-  TCells Now = Capture().Occupied();
-  for (int Row = 0; Row < RowCount && !HasFailure() && !Now.empty() && MinRow(Now) < 5; ++Row)
-    Now = KeyAndExpect("Down", {Shifted(Now, 1, 0), Shifted(Now, 2, 0)}, "a move down");
-  ASSERT_NO_FATAL_FAILURE(Restart());
-  WaitFor([](const TScreen& S) { return EnteringOnly(S.Occupied()); }, "an empty field after \"Neustart\"");
-  WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the new game's piece");
+  Play.DrawnSharplyAndPlayable();
 
   if (GetParam().Managed)
     Window.ManagerClose();

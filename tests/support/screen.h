@@ -155,8 +155,8 @@ private:
 // The window is viewable before its first paint has reached the screen: waits
 // at most TimeoutMs until the field is framed and the menu bar shows its two
 // items, and returns that capture.
-inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, double Factor = 1,
-                                                int TimeoutMs = Patience) {
+template <typename W>
+std::optional<TScreen> WaitForFirstPaint(W& Window, double Factor = 1, int TimeoutMs = Patience) {
   std::optional<TScreen> Painted;
   WaitUntil(TimeoutMs, [&] {
     TScreen Screen(Window.Capture(), Factor);
@@ -176,7 +176,7 @@ inline std::optional<TScreen> WaitForFirstPaint(TWindow& Window, double Factor =
 // which holds a program whose toolkit turns every waiting X event into a
 // message before it hands one on: Wine's X driver does, and the game under it
 // waited for its next message as long as the stream went on.
-inline bool PlayUntilGameOver(TWindow& Window, double Factor = 1, int TimeoutMs = 4 * Patience) {
+template <typename W> bool PlayUntilGameOver(W& Window, double Factor = 1, int TimeoutMs = 4 * Patience) {
   constexpr auto UnseenPatience = std::chrono::milliseconds(250);
   bool Over = false, Gone = false;
   std::vector<std::uint32_t> SentOn; // the picture the last Downs were sent on
