@@ -237,8 +237,9 @@ int main(int argc, char** argv) {
       ForIco = true;
       continue;
     }
+    // A Windows icon holds 256 pixels at most; an installed web app asks for 512.
     const int Size = std::atoi(argv[i]);
-    if (Size < 8 || Size > 256) {
+    if (Size < 8 || Size > (ForIco ? 256 : 512)) {
       std::fprintf(stderr, "make_icon: no icon of %s pixels\n", argv[i]);
       return 2;
     }

@@ -9,6 +9,22 @@ void TMessageQueue::Push(TQueued Entry) {
   Entries.push_back(Entry);
 }
 
+void TMessageQueue::Post(TForm& Form, const TMessage& Message) {
+  TQueued Entry;
+  Entry.Form = &Form;
+  Entry.Message = Message;
+  Push(Entry);
+}
+
+void TMessageQueue::PostKey(TForm& Form, std::uint16_t Key, TShiftState Shift) {
+  TQueued Entry;
+  Entry.Kind = TQueuedKind::Key;
+  Entry.Form = &Form;
+  Entry.Key = Key;
+  Entry.Shift = Shift;
+  Push(Entry);
+}
+
 void TMessageQueue::Forget(const TForm& Form) {
   std::erase_if(Entries, [&Form](const TQueued& Entry) { return Entry.Form == &Form; });
 }

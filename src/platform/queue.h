@@ -29,6 +29,9 @@ struct TQueued {
 class TMessageQueue {
 public:
   void Push(TQueued Entry);
+  // A posted message, and a key, for the form.
+  void Post(TForm& Form, const TMessage& Message);
+  void PostKey(TForm& Form, std::uint16_t Key, TShiftState Shift);
   // Hands each entry that waits now to Deliver, in order; what is queued
   // meanwhile waits for the next pump.
   template <typename F> void DeliverWaiting(F&& Deliver) {

@@ -68,18 +68,10 @@ void TApplication::Shutdown() {
 
 bool PostToWindow(TForm& Form, const TMessage& Message) {
   Recorded().Posted.push_back(Message);
-  TQueued Entry;
-  Entry.Form = &Form;
-  Entry.Message = Message;
-  Application.Native().Queue.Push(Entry);
+  Application.Native().Queue.Post(Form, Message);
   return true;
 }
 
 void PostKey(TForm& Form, std::uint16_t Key, TShiftState Shift) {
-  TQueued Entry;
-  Entry.Form = &Form;
-  Entry.Kind = TQueuedKind::Key;
-  Entry.Key = Key;
-  Entry.Shift = Shift;
-  Application.Native().Queue.Push(Entry);
+  Application.Native().Queue.PostKey(Form, Key, Shift);
 }

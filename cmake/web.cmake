@@ -1,0 +1,52 @@
+# SPDX-FileCopyrightText: 2026 the Brikolo developers
+# SPDX-License-Identifier: MIT
+# The browser's page: the window layer on a canvas and the DOM, built by
+# emscripten into brikolo.js and brikolo.wasm, and the site a static web
+# server serves: the page, the icons, the web app manifest and the service
+# worker that keeps them all for a visit without the network; and a zip of it.
+target_sources(brikolo_platform PRIVATE
+  src/platform/web/application.cpp
+  src/platform/web/controls.cpp
+  src/platform/web/forms.cpp)
+
+set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
+add_executable(brikolo src/pbrikolo.cpp)
+target_link_libraries(brikolo PRIVATE brikolo_board)
+# The game loop waits for a message as on the desktops; the wait is reached
+# through virtual calls and std::function, so no indirect call is left out.
+target_link_options(brikolo PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+  "SHELL:--pre-js ${web_dir}/page.js")
+set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS ${web_dir}/page.js)
+
+# The icons come from the project's own generator, a program of the build
+# machine: the Linux build's. The tab takes the SVG or the 32-pixel one, an
+# installed app the 192- and 512-pixel ones.
+set(BRIKOLO_ICON_TOOL "" CACHE FILEPATH "The build machine's make_icon, which draws the icon")
+if(NOT EXISTS "${BRIKOLO_ICON_TOOL}")
+  message(FATAL_ERROR "BRIKOLO_ICON_TOOL names no icon generator: '${BRIKOLO_ICON_TOOL}'")
+endif()
+set(BRIKOLO_WEB_ICON_SIZES 32 192 512)
+set(site ${CMAKE_BINARY_DIR}/site)
+set(site_icons ${site}/icons/brikolo.svg)
+foreach(size IN LISTS BRIKOLO_WEB_ICON_SIZES)
+  list(APPEND site_icons ${site}/icons/brikolo-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${site_icons}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
+  COMMAND ${BRIKOLO_ICON_TOOL} ${site}/icons ${BRIKOLO_WEB_ICON_SIZES}
+  DEPENDS ${BRIKOLO_ICON_TOOL}
+  COMMENT "Drawing the page's icons")
+
+# The site, and its zip with every time stamp the release's, so that one
+# commit gives the same bytes.
+set(BRIKOLO_WEB_ZIP ${CMAKE_BINARY_DIR}/brikolo-web-${PROJECT_VERSION}.zip)
+add_custom_command(OUTPUT ${site}/service-worker.js ${BRIKOLO_WEB_ZIP}
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSOURCES=${web_dir}/site -DPROGRAM=$<TARGET_FILE_DIR:brikolo>
+          -DZIP=${BRIKOLO_WEB_ZIP} -DCHANGELOG=${PROJECT_SOURCE_DIR}/debian/changelog
+          -P ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
+  DEPENDS brikolo ${site_icons} ${web_dir}/site/index.html ${web_dir}/site/manifest.webmanifest
+          ${web_dir}/site/service-worker.js.in ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
+          ${PROJECT_SOURCE_DIR}/debian/changelog
+  COMMENT "Putting the site together")
+add_custom_target(site ALL DEPENDS ${site}/service-worker.js ${BRIKOLO_WEB_ZIP})

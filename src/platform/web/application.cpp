@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+// The loop on the browser. The program runs from its own loop, as on the
+// desktops; its one wait yields to the browser until the next drop falls due
+// or the first input arrives, whichever comes first.
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/web/native.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// NOLINTBEGIN: the page's script, in the program's own words.
+EM_ASYNC_JS(void, WaitForInput, (double Ms), { await Module.brikolo.wait(Ms); });
+EM_JS(void, StartPage, (), { Module.brikolo.start(); });
+EM_JS(void, EndPage, (), { Module.brikolo.end(); });
+EM_JS(int, TakeInput, (int* Values), {
+  const e = Module.brikolo.take();
+  HEAP32[Values >> 2] = e.a;
+  HEAP32[(Values >> 2) + 1] = e.b;
+  return e.kind;
+});
+// NOLINTEND
+
+class TPageClock final : public TClock {
+public:
+  std::uint64_t Nanoseconds() override {
+    return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1e6));
+  }
+  void WaitMessage(std::uint32_t TimeoutMs) override {
+    if (Application.Native().Queue.Empty())
+      WaitForInput(TimeoutMs == std::numeric_limits<std::uint32_t>::max() ? -1.0 : TimeoutMs);
+  }
+};
+
+// Takes what the page queued into the queue, behind what the program posted.
+void TakePageInput(TForm& Form) {
+  TMessageQueue& Queue = Application.Native().Queue;
+  for (;;) {
+    int Values[2] = {0, 0};
+    const int Kind = TakeInput(Values);
+    if (Kind == 0)
+      return;
+    TQueued Entry;
+    Entry.Form = &Form;
+    Entry.Kind = static_cast<TQueuedKind>(Kind);
+    Entry.Key = static_cast<std::uint16_t>(Values[0]);
+    Entry.Shift = static_cast<TShiftState>(Values[1]);
+    Entry.Item = static_cast<std::size_t>(Values[0]);
+    Queue.Push(Entry);
+  }
+}
+
+void Deliver(const TQueued& Entry) {
+  TForm& Form = *Entry.Form;
+  switch (Entry.Kind) {
+  case TQueuedKind::Message: {
+    TMessage Message = Entry.Message;
+    Form.Dispatch(Message);
+    break;
+  }
+  case TQueuedKind::Key:
+    DeliverKey(Form, Entry.Key, Entry.Shift);
+    break;
+  case TQueuedKind::Click:
+    if (Form.Menu() != nullptr && Entry.Item < Form.Menu()->Items().size())
+      Form.Menu()->Items()[Entry.Item]->Click();
+    break;
+  case TQueuedKind::Rescale:
+    LayOut(Form);
+    break;
+  }
+}
+
+} // namespace
+
+TClock& SystemClock() {
+  static TPageClock Page;
+  return Page;
+}
+
+TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  Impl->Terminated = false;
+  StartPage();
+}
+
+// Never asked for: the page fits the form itself at every layout (FactorNow).
+void TApplication::ScaleTo(double) {}
+
+int TApplication::Run() {
+  if (Main) {
+    Main->Native().Shown = true;
+    LayOut(*Main);
+  }
+  while (!Impl->Terminated) {
+    Clock().WaitMessage(std::numeric_limits<std::uint32_t>::max());
+    ProcessMessages();
+  }
+  Shutdown();
+  return 0;
+}
+
+void TApplication::ProcessMessages() {
+  if (!Main)
+    return;
+  TakePageInput(*Main);
+  Impl->Queue.DeliverWaiting(Deliver);
+  if (Main)
+    PaintWaiting(*Main);
+}
+
+void TApplication::Terminate() { Impl->Terminated = true; }
+
+// What the page holds for the program goes too: its listeners, its wait, and
+// the game from the page, which says that it has ended.
+void TApplication::Shutdown() {
+  Impl->Queue.Clear();
+  Main.reset();
+  EndPage();
+}
+
+bool PostToWindow(TForm& Form, const TMessage& Message) {
+  Application.Native().Queue.Post(Form, Message);
+  return true;
+}

@@ -1,0 +1,121 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+#include "platform/backend.h"
+#include "platform/web/native.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// NOLINTBEGIN: the page's script, in the program's own words.
+EM_JS(int, PageLabel, (), { return Module.brikolo.label(); });
+EM_JS(void, PageLabelText, (int Id, const char* Text), { Module.brikolo.labelText(Id, UTF8ToString(Text)); });
+EM_JS(void, PageLabelFont, (int Id, int Size, bool Bold, std::uint32_t Color),
+      { Module.brikolo.labelFont(Id, Size, Bold, Color); });
+EM_JS(void, PageLabelPlace, (int Id, int Left, int Top, int Width, int Height, bool Shown),
+      { Module.brikolo.labelPlace(Id, Left, Top, Width, Height, Shown); });
+EM_JS(void, PageMeasure, (const char* Text, int Size, bool Bold, double* Box), {
+  const b = Module.brikolo.measureText(UTF8ToString(Text), Size, Bold);
+  HEAPF64[Box >> 3] = b[0];
+  HEAPF64[(Box >> 3) + 1] = b[1];
+});
+EM_JS(void, PageMenuItem, (const char* Caption), { Module.brikolo.addMenuItem(UTF8ToString(Caption)); });
+// NOLINTEND
+
+// The page breaks lines at LF alone.
+std::string CaptionForPage(const std::string& Text) {
+  std::string Page;
+  for (std::size_t i = 0; i < Text.size(); ++i)
+    if (Text.compare(i, 2, "\r\n") != 0)
+      Page += Text[i];
+  return Page;
+}
+
+// The caption as the bar shows it: without the access key's mark, and a
+// doubled '&' as one. The browser keeps Alt and its letters for itself.
+std::string Unmarked(const std::string& Caption) {
+  std::string Shown;
+  for (std::size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size())
+      ++i;
+    Shown += Caption[i];
+  }
+  return Shown;
+}
+
+void InvalidateBoth(TControl& Control, const TRect& Before) {
+  InvalidateClient(Control.Owner(), &Before);
+  const TRect Now = Control.Bounds();
+  InvalidateClient(Control.Owner(), &Now);
+}
+
+} // namespace
+
+TControl::TControl(TForm& Owner, TControlKind Kind)
+    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
+  Owner.Children.push_back(this);
+}
+
+TControl::~TControl() = default;
+
+void ControlChanged(TControl& Control, const TRect& Before) {
+  if (const int Element = Control.Native().Element; Element != 0) {
+    // A label without a font of its own has the form's, which may have changed.
+    const TFont& Font = static_cast<const TLabel&>(Control).Font();
+    PageLabelFont(Element, Font.PixelHeight, Font.Bold, Font.Color);
+    const TRect Now = Control.Bounds();
+    PageLabelPlace(Element, Now.Left, Now.Top, Now.Width(), Now.Height(), Control.Visible());
+  }
+  InvalidateBoth(Control, Before);
+}
+
+TPaintBox::TPaintBox(TForm& Owner) : TControl(Owner, TControlKind::PaintBox) {}
+
+void PaintNow(TPaintBox& Box) {
+  const TRect Bounds = Box.Bounds();
+  InvalidateClient(Box.Owner(), &Bounds);
+  PaintWaiting(Box.Owner());
+}
+
+TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {
+  Native().Element = PageLabel();
+  LabelChanged(*this, TLabelChange::Font);
+}
+
+void LabelChanged(TLabel& Label, TLabelChange What) {
+  const int Element = Label.Native().Element;
+  switch (What) {
+  case TLabelChange::Caption:
+    PageLabelText(Element, CaptionForPage(Label.Caption()).c_str());
+    break;
+  case TLabelChange::Font: {
+    const TFont& Font = Label.Font();
+    PageLabelFont(Element, Font.PixelHeight, Font.Bold, Font.Color);
+    break;
+  }
+  case TLabelChange::Color:
+    // The background is the canvas's, painted with the form.
+    break;
+  }
+}
+
+// In the font at its pixel height, as the page lays the text out.
+TSize MeasureText(const TLabel& Label) {
+  const TFont& Font = Label.Font();
+  double Box[2] = {0, 0};
+  PageMeasure(CaptionForPage(Label.Caption()).c_str(), Font.PixelHeight, Font.Bold, Box);
+  return TSize{static_cast<std::int32_t>(std::ceil(Box[0])), static_cast<std::int32_t>(std::ceil(Box[1]))};
+}
+
+// The text is the page's own element, above the canvas.
+void DrawLabelText(const TLabel&, TDeviceContext&, const TRect&) {}
+
+TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {}
+
+TMainMenu::TMainMenu(TForm&) : Impl(std::make_unique<TImpl>()) {}
+TMainMenu::~TMainMenu() = default;
+
+void AddMenuItem(TForm&, TMenuItem& Item) { PageMenuItem(Unmarked(Item.Caption).c_str()); }

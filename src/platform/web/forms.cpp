@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+#include "platform/backend.h"
+#include "platform/web/native.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// NOLINTBEGIN: the page's script, in the program's own words.
+EM_JS(double, PageRatio, (), { return Module.brikolo.ratio(); });
+EM_JS(void, PageViewport, (double* Size), {
+  const v = Module.brikolo.viewport();
+  HEAPF64[Size >> 3] = v[0];
+  HEAPF64[(Size >> 3) + 1] = v[1];
+});
+EM_JS(void, PageTitle, (const char* Text), { Module.brikolo.title(UTF8ToString(Text)); });
+EM_JS(void, PageBackground, (std::uint32_t Color), { Module.brikolo.background(Color); });
+EM_JS(void, PageLayout, (double Unit, int Left, int Top, int Menu, int Width, int Height),
+      { Module.brikolo.layout(Unit, Left, Top, Menu, Width, Height); });
+EM_JS(void, PageClip, (int Left, int Top, int Width, int Height),
+      { Module.brikolo.clip(Left, Top, Width, Height); });
+EM_JS(void, PageUnclip, (), { Module.brikolo.unclip(); });
+EM_JS(void, PageFill, (int Left, int Top, int Width, int Height, std::uint32_t Color),
+      { Module.brikolo.fill(Left, Top, Width, Height, Color); });
+// NOLINTEND
+
+TRect WholeClient(const TForm& Form) {
+  return TRect{0, 0, Form.ClientSize().Width, Form.ClientSize().Height};
+}
+
+// The menu bar's device rows: those of its logical ones.
+std::int32_t MenuDevice(const TForm& Form) {
+  if (Form.Menu() == nullptr)
+    return 0;
+  const double F = Form.Native().Factor;
+  return TDeviceGrid(F, F, 0, 0).Cover(TRect{0, 0, 1, MenuBarHeight}).Bottom;
+}
+
+// The device grid of the canvas from the client area's logical (Left, Top)
+// on. As on the desktops, logical row Y of the window, the menu bar's first
+// one being 0, starts at device row round(Y x factor); the canvas begins at
+// the menu bar's last device row, which a fractional factor may put half a
+// device pixel before the client area's first logical one.
+TDeviceGrid GridAt(const TForm& Form, std::int32_t Left, std::int32_t Top) {
+  const double F = Form.Native().Factor;
+  const double Phase = (Form.Menu() != nullptr ? MenuBarHeight * F : 0) - MenuDevice(Form);
+  return TDeviceGrid(F, F, Left * F, Top * F + Phase);
+}
+
+TDeviceGrid ClientGrid(const TForm& Form) { return GridAt(Form, 0, 0); }
+
+// The client area and the menu bar above it, in logical pixels.
+TSize WindowSize(const TForm& Form) {
+  return TSize{Form.ClientSize().Width,
+               Form.ClientSize().Height + (Form.Menu() != nullptr ? MenuBarHeight : 0)};
+}
+
+TSize ViewportDevice() {
+  double Css[2] = {0, 0};
+  PageViewport(Css);
+  const double Ratio = DevicePixelRatio();
+  return TSize{static_cast<std::int32_t>(std::floor(Css[0] * Ratio)),
+               static_cast<std::int32_t>(std::floor(Css[1] * Ratio))};
+}
+
+void AddToPaint(TForm& Form, const TRect& Area) {
+  TRect& Invalid = Form.Native().Invalid;
+  UnionRect(Invalid, Invalid, Area);
+}
+
+TSize ClientDevice(const TForm& Form) {
+  const TRect Cover = ClientGrid(Form).Cover(WholeClient(Form));
+  return TSize{Cover.Width(), Cover.Height()};
+}
+
+void ApplyLayout(const TForm& Form) {
+  const TForm::TImpl& Native = Form.Native();
+  const TSize Client = ClientDevice(Form);
+  PageLayout(Native.Factor / DevicePixelRatio(), Native.Left, Native.Top, MenuDevice(Form), Client.Width,
+             Client.Height);
+}
+
+} // namespace
+
+double DevicePixelRatio() {
+  const double Ratio = PageRatio();
+  return std::isfinite(Ratio) && Ratio > 0 ? Ratio : 1;
+}
+
+// Never below one device pixel per logical one: a smaller page scrolls.
+double FactorNow(const TForm& Form) {
+  const double Natural = std::clamp(DevicePixelRatio(), 1.0, MaxScaleFactor);
+  return FactorToFit(Natural, WindowSize(Form), ViewportDevice(), TFrameExtents{}).value_or(Natural);
+}
+
+void LayOut(TForm& Form) {
+  TForm::TImpl& Native = Form.Native();
+  if (!Native.Shown)
+    return;
+  // The labels' places and fonts follow the factor in the page's style.
+  Native.Factor = FactorNow(Form);
+  CentreOnWorkArea(Form);
+  // A canvas laid out anew may have lost what it held.
+  AddToPaint(Form, WholeClient(Form));
+}
+
+TForm::TForm() : Impl(std::make_unique<TImpl>()) {}
+
+TForm::~TForm() { Application.Native().Queue.Forget(*this); }
+
+void TForm::SetCaption(std::string_view Text) { PageTitle(std::string(Text).c_str()); }
+
+// The page names its icons itself, for the tab and for the installed app.
+void TForm::SetIcon() {}
+
+void FormChanged(TForm& Form, TFormChange What) {
+  if (What == TFormChange::Color)
+    PageBackground(Form.Color());
+  if (What == TFormChange::ClientSize || What == TFormChange::Menu)
+    LayOut(Form);
+  AddToPaint(Form, WholeClient(Form));
+}
+
+bool InvalidateClient(TForm& Form, const TRect* Area) {
+  AddToPaint(Form, Area != nullptr ? *Area : WholeClient(Form));
+  return true;
+}
+
+// Every control that meets the area, in creation order over the form's
+// colour, each clipped to what it covers of it; the labels' text is the
+// page's own, above the canvas.
+void PaintWaiting(TForm& Form) {
+  TForm::TImpl& Native = Form.Native();
+  const TRect Area = Native.Invalid;
+  if (Area.IsEmpty() || !Native.Shown)
+    return;
+  SetRectEmpty(Native.Invalid);
+  const TRect Device = ClientGrid(Form).Cover(Area);
+  TNativePainter Surface;
+  TDeviceContext Whole{&Surface, ClientGrid(Form)};
+  PageClip(Device.Left, Device.Top, Device.Width(), Device.Height());
+  FillDeviceRect(Whole, Device, Form.Color());
+  for (TControl* Control : Form.Controls()) {
+    const TRect Bounds = Control->Bounds();
+    const TRect Cover = ClientGrid(Form).Cover(Bounds);
+    const TRect Meets{std::max(Cover.Left, Device.Left), std::max(Cover.Top, Device.Top),
+                      std::min(Cover.Right, Device.Right), std::min(Cover.Bottom, Device.Bottom)};
+    if (!Control->Visible() || Meets.IsEmpty())
+      continue;
+    PageClip(Meets.Left, Meets.Top, Meets.Width(), Meets.Height());
+    TDeviceContext Dc{&Surface, GridAt(Form, Bounds.Left, Bounds.Top)};
+    PaintControl(*Control, Dc);
+    PageUnclip();
+  }
+  PageUnclip();
+}
+
+void FillDeviceRect(TDeviceContext&, const TRect& Device, TColor Color) {
+  if (!Device.IsEmpty())
+    PageFill(Device.Left, Device.Top, Device.Width(), Device.Height(), Color);
+}
+
+void CloseWindow(TForm& Form) { Form.Native().Shown = false; }
+
+// The page's viewport, in device pixels.
+TRect WorkArea(const TForm&) {
+  const TSize Viewport = ViewportDevice();
+  return TRect{0, 0, Viewport.Width, Viewport.Height};
+}
+
+TRect FrameOf(const TForm& Form) {
+  const TForm::TImpl& Native = Form.Native();
+  const TSize Client = ClientDevice(Form);
+  return TRect{Native.Left, Native.Top, Native.Left + Client.Width,
+               Native.Top + MenuDevice(Form) + Client.Height};
+}
+
+void MoveFrame(TForm& Form, const TRect& Place) {
+  Form.Native().Left = Place.Left;
+  Form.Native().Top = Place.Top;
+  ApplyLayout(Form);
+}
+
+// The page fits the form itself at every layout: its viewport changes while
+// the game runs.
+std::optional<TScreenFacts> ScreenFacts(TForm&) { return std::nullopt; }
+
+TFrameExtents FrameExtents(const TForm&) { return TFrameExtents{}; }

@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+// The browser's side of the layer: one canvas for what the program draws
+// itself, in device pixels, and DOM elements for the text and the menu bar.
+// The page's script (page.js) holds the elements; the C++ side tells it what
+// to show and where, and drains the input it queued.
+#pragma once
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/queue.h"
+
+#include <cstdint>
+
+// Fills go straight to the page's one canvas.
+struct TNativePainter {};
+
+struct TControl::TImpl {
+  // The label's element, numbered by the page's script; 0 for none.
+  int Element = 0;
+};
+
+struct TMainMenu::TImpl {};
+
+struct TForm::TImpl {
+  bool Shown = false;
+  // The factor the form is laid out at: device pixels per logical pixel.
+  double Factor = 1;
+  // The frame's top left corner in the page, in device pixels.
+  std::int32_t Left = 0, Top = 0;
+  // What waits for the next paint, in logical pixels.
+  TRect Invalid;
+};
+
+struct TApplication::TImpl {
+  TMessageQueue Queue;
+  bool Terminated = false;
+};
+
+// The menu bar's height in logical pixels, as the Linux program's in the
+// same font.
+inline constexpr std::int32_t MenuBarHeight = 19;
+
+// The device pixels per CSS pixel the browser draws at now.
+double DevicePixelRatio();
+// The factor a form is drawn at now: the browser's, at least 1, or the largest
+// quarter step below it at which the page holds the form.
+double FactorNow(const TForm& Form);
+// Lays the form out at the factor it is drawn at now, centres it in the page
+// and paints all of it anew.
+void LayOut(TForm& Form);
+// Paints what waits for it on the form.
+void PaintWaiting(TForm& Form);
