@@ -10,7 +10,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build windows windows-test debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build windows windows-test web web-run web-test web-test-node debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 # Every make target names the package groups it uses. A build of the game
 # has its tests where what they need is installed: `make run` installs only
@@ -223,10 +223,11 @@ wayland-desktops: build
 # root holding the commit, then the package built here installed there with apt
 # and started on Xvfb. Needs root. The first two are the first commands of the
 # README's Windows program and of its package, as a new user runs them on a
-# machine that has only make and git. The whole suite and the package's files
-# are checked on Debian 13 by its build from the source package
-# (debian-builds).
-DEBIAN13_TARGETS := windows package format-check cppcheck tidy asan valgrind wayland-desktops
+# machine that has only make and git. The last is the browser's page built by
+# Debian 13's own emscripten, with its tests under its own Node. The whole
+# suite and the package's files are checked on Debian 13 by its build from the
+# source package (debian-builds).
+DEBIAN13_TARGETS := windows package format-check cppcheck tidy asan valgrind wayland-desktops web-test-node
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
@@ -268,6 +269,42 @@ windows-test:
 	  tests/packages/installer-test $(WINDOWS) || failed+=" (the installer test)"; \
 	  if [ -n "$$failed" ]; then echo "make windows-test: FAILED:$$failed" >&2; exit 1; fi; \
 	  echo "make windows-test: all passed; the game's picture in $(WINDOWS)/screenshot.png"
+
+# The browser's page, built by emscripten: $(WEB)/site/, which any static web
+# server serves as it stands, and its zip beside it, with the tests for Node
+# built where what runs them is installed. The icons are drawn by the
+# project's generator, a program of this machine: the Linux build's.
+WEB := $(BUILD)-web
+web:
+	$(DEPS) build web
+	@$(CMAKE) --preset default $(call TESTS_IF_INSTALLED,test) >/dev/null
+	@$(CMAKE) --build --preset default --target make_icon
+	@$(CMAKE) --preset web $(call TESTS_IF_INSTALLED,web-test) >/dev/null
+	@$(CMAKE) --build --preset web
+	@echo "make web: $(WEB)/site/ and $$(ls $(WEB)/brikolo-web-*.zip)"
+
+# The page served on this machine alone, at WEB_PORT.
+WEB_PORT := 8000
+web-run: web
+	node tools/serve-site.mjs $(WEB)/site $(WEB_PORT)
+
+# The rules', the layer's and the window's own tests, built by emscripten and
+# run under Node.
+web-test-node:
+	$(DEPS) build web web-test
+	@$(MAKE) --no-print-directory web
+	ctest --preset web
+
+# Those, then the page in Debian's Chromium, headless, driven through
+# playwright-core as its lock file names it, which downloads no browser:
+# played as the Linux program is on X11, at each factor in a browser of its
+# own, and compared with the Linux program's pixels on Xvfb.
+web-test: web-test-node
+	$(DEPS) build test web-test
+	@command -v npm >/dev/null || bash scripts/deps npm
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@$(CMAKE) --build --preset default --target browser_tests
+	BRIKOLO_SITE=$(abspath $(WEB))/site $(BUILD)/tests/browser_tests
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 the Brikolo developers
+// SPDX-License-Identifier: MIT
+// The browser's page as a window the real-window tests drive: the site served
+// on this machine and opened in Debian's Chromium, headless, at one device
+// scale factor, through tests/web/bridge.mjs. Keys and clicks go in as a
+// player's do, and the window, its menu bar above its client area, comes
+// out in device pixels.
+#pragma once
+
+#include "processes.h"
+#include "x11_session.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+// How the page is opened: in a window of the browser, as an installed app's
+// window, or on the first of two screens, the second at another ratio.
+struct TPageOpening {
+  std::string WindowSize = "900x900";
+  bool App = false;
+  double SecondScreen = 0;
+};
+
+class TBrowserPage {
+public:
+  // The site BRIKOLO_SITE names, or the one built beside the tests.
+  explicit TBrowserPage(double Factor, const TPageOpening& How = TPageOpening{});
+  ~TBrowserPage();
+  TBrowserPage(const TBrowserPage&) = delete;
+  TBrowserPage& operator=(const TBrowserPage&) = delete;
+
+  // Whether the page loaded and shows the game; else what went wrong.
+  bool Ready() const { return Loaded; }
+  const std::string& Failure() const { return Said; }
+
+  TPixels Capture();
+  // X keysym names, as the X11 tests send them.
+  void Key(const char* KeySymName, const char* Held = nullptr);
+  void Click(int X, int Y); // device pixels of the capture
+  // The page's state by name: ended, endedText, shown, title, ratio, keys,
+  // closed, and the window's place and size in CSS pixels.
+  std::map<std::string, std::string> State();
+  // The window moves to the second screen while the page plays.
+  bool MoveToSecondScreen();
+  // After this visit, with the server gone, the page loaded again.
+  bool ReloadOffline();
+  // The reasons Chromium gives for not offering an install; "none".
+  std::string InstallabilityErrors();
+
+private:
+  std::string Ask(const std::string& Command);
+
+  TChildProcess Bridge;
+  std::FILE* ToBridge = nullptr;
+  std::FILE* FromBridge = nullptr;
+  bool Loaded = false;
+  std::string Said;
+};
