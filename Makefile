@@ -300,7 +300,7 @@ web-test-node:
 # played as the Linux program is on X11, at each factor in a browser of its
 # own, and compared with the Linux program's pixels on Xvfb.
 web-test: web-test-node
-	$(DEPS) build test web-test
+	$(DEPS) build test browser-test
 	@command -v npm >/dev/null || bash scripts/deps npm
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 	@$(CMAKE) --build --preset default --target browser_tests

@@ -31,8 +31,11 @@ public:
   std::uint64_t Nanoseconds() override {
     return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1e6));
   }
+  // A paint that waits wakes it, as a desktop's paint message does: what a
+  // drop or a landing changed is on screen by the next frame, not the next drop.
   void WaitMessage(std::uint32_t TimeoutMs) override {
-    if (Application.Native().Queue.Empty())
+    const TForm* Main = Application.MainForm();
+    if (Application.Native().Queue.Empty() && (Main == nullptr || Main->Native().Invalid.IsEmpty()))
       WaitForInput(TimeoutMs == std::numeric_limits<std::uint32_t>::max() ? -1.0 : TimeoutMs);
   }
 };
