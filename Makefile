@@ -76,9 +76,10 @@ close-storm: build
 # it never meets. The Windows backend is not in the Linux build's compilation
 # database, which clang-tidy reads; cppcheck needs none. clang-tidy checks a
 # file at a time, as many at once as the machine has cores.
-LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32' ':!src/platform/null')
-WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/null')
-NULL_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32')
+LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32' ':!src/platform/null' ':!src/platform/web')
+WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/null' ':!src/platform/web')
+NULL_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32' ':!src/platform/web')
+WEB_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32' ':!src/platform/null')
 tidy: build
 	$(DEPS) tidy
 	@printf '%s\n' $(LINUX_SOURCES) $$(git ls-files 'src/platform/null/*.cpp') | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet 2>&1 | \
@@ -92,6 +93,7 @@ cppcheck:
 	$(CPPCHECK) $(LINUX_SOURCES)
 	$(CPPCHECK) $(WINDOWS_SOURCES)
 	$(CPPCHECK) $(NULL_SOURCES)
+	$(CPPCHECK) $(WEB_SOURCES)
 
 # A ten-second real game under Valgrind's memcheck.
 valgrind: build
@@ -308,12 +310,15 @@ web-test: web-test-node
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.
+# The browser's rows come from Debian's Chromium, beside a blank page.
 bench:
-	$(DEPS) build test bench windows windows-test
-	@$(MAKE) --no-print-directory windows
+	$(DEPS) build test bench windows windows-test web browser-test
+	@$(MAKE) --no-print-directory windows web
+	@command -v npm >/dev/null || bash scripts/deps npm
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 	$(CMAKE) --workflow --preset bench
 	$(CMAKE) --build --preset windows --target empty_window
-	bench/run.sh $(BUILD)-bench $(WINDOWS)
+	bench/run.sh $(BUILD)-bench $(WINDOWS) $(WEB)/site
 
 # The README's picture, from the real program's window under Xvfb.
 screenshot: build

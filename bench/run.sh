@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Brikolo developers
 # SPDX-License-Identifier: MIT
-# Runs every benchmark against a release build, and the Windows program's
-# under Wine where its build is given, and prints one table; the same
+# Runs every benchmark against a release build, the Windows program's under
+# Wine where its build is given, and the browser's page in Chromium where its
+# site is given, and prints one table; the same
 # lines, tab-separated, go to BUILD/bench.tsv. Figures only: nothing passes
 # or fails on them.
 set -euo pipefail
-build=${1:?usage: run.sh BUILD_DIR [WINDOWS_BUILD_DIR]}
+build=${1:?usage: run.sh BUILD_DIR [WINDOWS_BUILD_DIR [WEB_SITE_DIR]]}
 windows=${2:-}
+site=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 rows=$build/bench.tsv
 : >"$rows"
@@ -25,6 +27,9 @@ rows=$build/bench.tsv
 "$build/bench/session_bench" "$build/brikolo" "$build/bench/empty_window" >>"$rows"
 if [[ -n $windows ]]; then
   "$here/wine.sh" "$build" "$windows" 10 >>"$rows"
+fi
+if [[ -n $site ]]; then
+  node "$here/web.mjs" "$site" 10 >>"$rows"
 fi
 
 awk -F'\t' 'BEGIN { printf "%-66s %12s %-11s %12s %8s  %s\n", "figure", "value", "unit", "baseline", "ratio", "goal" }

@@ -18,6 +18,7 @@ import { serveSite } from "../tools/serve-site.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(path.join(here, "../tests/web/package.json"))("playwright-core");
+const { chromiumPath, QuietArguments } = await import("../tests/web/chromium.mjs");
 const [site, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 10);
 const Runs = 7;
@@ -41,9 +42,8 @@ function median(values) {
 
 async function browserAt(factor) {
   return chromium.launch({
-    executablePath: process.env.BRIKOLO_CHROMIUM || "/usr/bin/chromium",
-    args: [`--force-device-scale-factor=${factor}`, "--window-size=900,900", "--disable-gpu",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+    executablePath: chromiumPath(),
+    args: [`--force-device-scale-factor=${factor}`, "--window-size=900,900", ...QuietArguments],
   });
 }
 

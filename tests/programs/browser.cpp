@@ -11,6 +11,8 @@
 #include "sharpness.h"
 #include "x11_session.h"
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +26,15 @@
 namespace {
 
 constexpr const char* EndedLine = "Das Spiel ist beendet: zum neuen Spiel die Seite neu laden.";
+
+// Where BRIKOLO_PICTURES names a folder, the pictures compared are left there.
+void SavePicture(const TPixels& Pixels, const std::string& Path) {
+  QImage Image(Pixels.Width, Pixels.Height, QImage::Format_RGB32);
+  for (int Y = 0; Y < Pixels.Height; ++Y)
+    for (int X = 0; X < Pixels.Width; ++X)
+      Image.setPixel(X, Y, 0xFF000000 | Pixels.At(X, Y));
+  Image.save(QString::fromStdString(Path));
+}
 
 class BrowserTest : public testing::Test {
 protected:
@@ -145,6 +156,11 @@ TEST_P(BrowserFactorTest, OutsideTheTextTheClientAreaIsTheLinuxProgramsPixelForP
   const std::optional<TScreen> Linux = WaitForFirstPaint(Window, Factor);
   ASSERT_TRUE(Linux.has_value());
   const TScreen Web = Capture();
+  if (const char* Folder = std::getenv("BRIKOLO_PICTURES"); Folder != nullptr) {
+    const std::string Factor = FactorName(testing::TestParamInfo<double>(GetParam(), 0));
+    SavePicture(Page.Capture(), std::string(Folder) + "/page-" + Factor + ".png");
+    SavePicture(Window.Capture(), std::string(Folder) + "/linux-" + Factor + ".png");
+  }
 
   // In logical pixels of the client area: the labels' text, and the field's
   // and the preview's insides.

@@ -20,13 +20,13 @@
 //   a window of its own that the page may close. With second, the desktop has
 //   two screens side by side, the first at FACTOR and the second at RATIO,
 //   and the window starts on the first.
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
 import { chromium } from "playwright-core";
 import { serveSite } from "../../tools/serve-site.mjs";
+import { chromiumPath, QuietArguments } from "./chromium.mjs";
 
 const [site, factor, size, mode] = process.argv.slice(2);
 const [width, height] = (size || "900x900").split("x").map(Number);
@@ -37,17 +37,6 @@ const screens = second
   ? [`--screen-info={0,0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${factor}}` +
        `{${SecondScreenLeft},0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${second}}`]
   : [`--force-device-scale-factor=${factor}`];
-
-// The browser on PATH, or the one BRIKOLO_CHROMIUM names.
-function chromiumPath() {
-  if (process.env.BRIKOLO_CHROMIUM) return process.env.BRIKOLO_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      return execFileSync("sh", ["-c", 'command -v "$0"', name], { encoding: "utf8" }).trim();
-    } catch {}
-  }
-  throw new Error("no chromium on PATH: install Debian's chromium, or name one in BRIKOLO_CHROMIUM");
-}
 
 const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown", space: "Space",
                Escape: "Escape", Return: "Enter", BackSpace: "Backspace", Tab: "Tab", Alt_L: "Alt",
@@ -61,10 +50,8 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-chromium-"));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: chromiumPath(),
   viewport: null,
-  // A real device scale factor, not an emulated one, which resamples; and no
-  // background connections, which this machine's closed network refuses.
-  args: [...screens, `--window-size=${width},${height}`, "--disable-gpu",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+  // A real device scale factor, not an emulated one, which resamples.
+  args: [...screens, `--window-size=${width},${height}`, ...QuietArguments,
          ...(mode === "app" ? [`--app=${url}`] : [])],
 });
 const page = mode === "app" ? await appWindow() : context.pages()[0] || (await context.newPage());
@@ -164,11 +151,17 @@ const commands = {
     return "ok";
   },
   async offline() {
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller)
-        await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+    // A page without a worker of its own is not kept: it says so after a while.
+    const kept = await page.evaluate(async () => {
+      const ready = (async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller)
+          await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+        return true;
+      })();
+      return Promise.race([ready, new Promise((resolve) => setTimeout(() => resolve(false), 15000))]);
     });
+    if (!kept) return "error no service worker controls the page";
     await new Promise((resolve) => server.close(resolve));
     server.closeAllConnections?.();
     await page.reload();
