@@ -75,7 +75,9 @@ close-storm: build
 # rest of the program apart from the others, whose classes of the same names
 # it never meets. The Windows backend is not in the Linux build's compilation
 # database, which clang-tidy reads; cppcheck needs none. clang-tidy checks a
-# file at a time, as many at once as the machine has cores.
+# file at a time, as many at once as the machine has cores. The browser's
+# backend is cppcheck's alone: clang-tidy has no compilation database of the
+# emscripten build to read it by.
 LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32' ':!src/platform/null' ':!src/platform/web')
 WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/null' ':!src/platform/web')
 NULL_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32' ':!src/platform/web')
@@ -305,6 +307,7 @@ web-test: web-test-node
 	$(DEPS) build test browser-test
 	@command -v npm >/dev/null || bash scripts/deps npm
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default --target browser_tests
 	BRIKOLO_SITE=$(abspath $(WEB))/site $(BUILD)/tests/browser_tests
 

@@ -28,21 +28,24 @@ if(NOT EXISTS "${BRIKOLO_ICON_TOOL}")
 endif()
 set(BRIKOLO_WEB_ICON_SIZES 32 192 512)
 set(site ${CMAKE_BINARY_DIR}/site)
-set(site_icons ${site}/icons/brikolo.svg)
+set(site_icon_names icons/brikolo.svg)
 foreach(size IN LISTS BRIKOLO_WEB_ICON_SIZES)
-  list(APPEND site_icons ${site}/icons/brikolo-${size}.png)
+  list(APPEND site_icon_names icons/brikolo-${size}.png)
 endforeach()
+list(TRANSFORM site_icon_names PREPEND ${site}/ OUTPUT_VARIABLE site_icons)
+# One argument of the command: a list's semicolons would part it.
+list(JOIN site_icon_names "," site_icon_list)
 add_custom_command(OUTPUT ${site_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
   COMMAND ${BRIKOLO_ICON_TOOL} ${site}/icons ${BRIKOLO_WEB_ICON_SIZES}
   DEPENDS ${BRIKOLO_ICON_TOOL}
   COMMENT "Drawing the page's icons")
 
-# The site, and its zip with every time stamp the release's, so that one
-# commit gives the same bytes.
+# The site, and its zip with every time stamp the release's.
 set(BRIKOLO_WEB_ZIP ${CMAKE_BINARY_DIR}/brikolo-web-${PROJECT_VERSION}.zip)
 add_custom_command(OUTPUT ${site}/service-worker.js ${BRIKOLO_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSOURCES=${web_dir}/site -DPROGRAM=$<TARGET_FILE_DIR:brikolo>
+          -DICONS=${site_icon_list}
           -DZIP=${BRIKOLO_WEB_ZIP} -DCHANGELOG=${PROJECT_SOURCE_DIR}/debian/changelog
           -P ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
   DEPENDS brikolo ${site_icons} ${web_dir}/site/index.html ${web_dir}/site/manifest.webmanifest

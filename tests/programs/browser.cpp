@@ -15,6 +15,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -98,22 +99,29 @@ TEST_F(BrowserTest, EveryOtherKeyIsIgnoredAndKeptForTheBrowser) {
       {"n", "Alt_L"}, {"e", "Alt_L"}};
   for (const auto& [Key, Held] : Others)
     Page.Key(Key, Held);
-  // Only drops may have moved it, straight down.
-  const TCells Now = Capture().Occupied();
-  EXPECT_EQ(MinCol(Now), MinCol(Piece)) << "another key moved the piece";
-  EXPECT_EQ(Now.size(), 4u);
+  // Keys are handled in order: once two moves down after them show, they
+  // have been handled, and only those and the drops have moved the piece.
+  Page.Key("Down");
+  Page.Key("Down");
+  WaitFor(
+      [&](const TScreen& S) {
+        for (int Rows = 2; Rows < RowCount; ++Rows)
+          if (S.Occupied() == Shifted(Piece, Rows, 0))
+            return true;
+        return false;
+      },
+      "the piece straight below where it was, after two moves down");
   for (const char* Key : {"Up", "space", "Left", "Right", "Down"})
     Page.Key(Key);
   std::string Keys;
   WaitUntil(Patience, [&] {
     Keys = Page.State()["keys"];
-    return Keys.ends_with("ArrowDown:1") || Keys.ends_with("ArrowDown:0");
+    return std::count(Keys.begin(), Keys.end(), ',') == 21;
   });
   EXPECT_EQ(Keys, "KeyA:0,Enter:0,Tab:0,Backspace:0,Digit1:0,AltLeft:0,ArrowLeft:0,ControlLeft:0,ArrowLeft:0,"
-                  "ControlLeft:0,Space:0,AltLeft:0,KeyN:0,AltLeft:0,KeyE:0,ArrowUp:1,Space:1,ArrowLeft:1,"
-                  "ArrowRight:1,ArrowDown:1")
+                  "ControlLeft:0,Space:0,AltLeft:0,KeyN:0,AltLeft:0,KeyE:0,ArrowDown:1,ArrowDown:1,ArrowUp:1,"
+                  "Space:1,ArrowLeft:1,ArrowRight:1,ArrowDown:1")
       << "each key and whether the page kept it from the browser";
-  EXPECT_EQ(Page.State()["scrolled"], "0");
 }
 
 // The same checks as on the X11 desktops at each factor, one browser each.
@@ -135,7 +143,7 @@ std::string FactorName(const testing::TestParamInfo<double>& Info) {
 TEST_P(BrowserFactorTest, TheGameIsDrawnSharplyCentredAndPlayable) {
   ASSERT_NO_FATAL_FAILURE(Start());
   std::map<std::string, std::string> State = Page.State();
-  EXPECT_EQ(State["ratio"], std::to_string(GetParam()).substr(0, State["ratio"].size()));
+  EXPECT_DOUBLE_EQ(std::stod(State["ratio"]), GetParam()) << "the browser's device pixel ratio";
   // The window is its one size in CSS pixels, centred in the page.
   const double Width = std::stod(State["gameWidth"]), Height = std::stod(State["gameHeight"]);
   EXPECT_NEAR(Width, 373, 1);

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ std::string Number(double Value) {
 } // namespace
 
 TBrowserPage::TBrowserPage(double Factor, const TPageOpening& How) {
+  // A bridge that has gone answers nothing, and fails the test that asked.
+  signal(SIGPIPE, SIG_IGN);
   int In[2], Out[2];
   if (pipe2(In, O_CLOEXEC) != 0 || pipe2(Out, O_CLOEXEC) != 0)
     throw std::runtime_error("no pipe to the browser's bridge");
@@ -68,10 +71,8 @@ TBrowserPage::~TBrowserPage() {
 }
 
 std::string TBrowserPage::Ask(const std::string& Command) {
-  if (!Command.empty()) {
-    std::fputs((Command + "\n").c_str(), ToBridge);
-    std::fflush(ToBridge);
-  }
+  if (!Command.empty() && (std::fputs((Command + "\n").c_str(), ToBridge) < 0 || std::fflush(ToBridge) != 0))
+    return "";
   std::string Line;
   for (int C; (C = std::fgetc(FromBridge)) != EOF && C != '\n';)
     Line += static_cast<char>(C);

@@ -47,6 +47,8 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 // A profile of its own, as a player's browser has: Chromium offers no install
 // from an incognito window.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-chromium-"));
+// However the bridge ends.
+process.on("exit", () => fs.rmSync(profile, { recursive: true, force: true }));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: chromiumPath(),
   viewport: null,
@@ -162,8 +164,9 @@ const commands = {
       return Promise.race([ready, new Promise((resolve) => setTimeout(() => resolve(false), 15000))]);
     });
     if (!kept) return "error no service worker controls the page";
-    await new Promise((resolve) => server.close(resolve));
+    const closed = new Promise((resolve) => server.close(resolve));
     server.closeAllConnections?.();
+    await closed;
     await page.reload();
     await page.waitForSelector("#game:not([hidden])");
     return "ok";
@@ -175,9 +178,11 @@ const commands = {
 };
 
 async function finish() {
-  await context.close();
-  server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  try {
+    await context.close();
+  } finally {
+    server.close();
+  }
 }
 
 try {
@@ -189,12 +194,20 @@ try {
   process.exit(1);
 }
 
+// A page that never yields again must fail a test, not hang it.
+const CommandPatience = 60000;
+function inTime(promise) {
+  let timer;
+  const late = new Promise((resolve) => (timer = setTimeout(() => resolve("error timeout"), CommandPatience)));
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 const input = readline.createInterface({ input: process.stdin });
 for await (const line of input) {
   const [name, ...values] = line.trim().split(/\s+/);
   let answer;
   try {
-    answer = commands[name] ? await commands[name](...values) : `error no command ${name}`;
+    answer = commands[name] ? await inTime(commands[name](...values)) : `error no command ${name}`;
   } catch (error) {
     answer = "error " + error.message.split("\n")[0];
   }

@@ -203,14 +203,19 @@ Module["brikolo"] = (function () {
     c.fillRect(left, top, width, height);
   };
 
-  // The program has ended: nothing of it listens or waits any more. An
-  // installed app's window, which a page may close, closes.
-  page.end = function () {
+  // Nothing of the page listens or waits for the program any more.
+  page.stop = function () {
     removeEventListener("keydown", onKey);
     removeEventListener("resize", onRescale);
     if (ratioQuery) ratioQuery.removeEventListener("change", onRescale);
     wakeUp();
     queue.length = 0;
+  };
+
+  // The program has ended. An installed app's window, which a page may
+  // close, closes.
+  page.end = function () {
+    page.stop();
     page.game.hidden = true;
     element("ended").hidden = false;
     if (matchMedia("(display-mode: standalone)").matches || matchMedia("(display-mode: minimal-ui)").matches)
