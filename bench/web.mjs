@@ -3,7 +3,7 @@
 // The browser's page in Debian's Chromium, headless, beside a blank page that
 // holds an empty canvas of the same size (bench/blank.html), in one run: the
 // start to the first frame, the main thread's share of a core while nobody
-// plays, a key press to the frame that shows its move at 1, 1.5 and 2, the
+// plays and once the game has ended, a key press to the frame that shows its move at 1, 1.5 and 2, the
 // time between drops, and the bytes a player downloads. Prints the table's
 // rows, tab-separated; figures only.
 //
@@ -135,6 +135,16 @@ const pages = { game: "", blank: "blank.html" };
     const startedAt = Date.now();
     await tab.waitForTimeout(seconds * 1000);
     results[`cpu ${name}`] = ((await busy()) - before) / ((Date.now() - startedAt) / 1000) * 100;
+    if (name === "game") {
+      // Once the game has ended no drop falls: what the page costs then.
+      const over = () =>
+        [...document.querySelectorAll(".label")].some((l) => !l.hidden && l.textContent === "Spielende");
+      while (!(await tab.evaluate(over))) await tab.keyboard.press("ArrowDown");
+      const after = await busy();
+      const endedAt = Date.now();
+      await tab.waitForTimeout(seconds * 1000);
+      results["cpu ended"] = ((await busy()) - after) / ((Date.now() - endedAt) / 1000) * 100;
+    }
     await context.close();
   }
   await browser.close();
@@ -143,6 +153,8 @@ row("browser: start to the first frame, median of 7", results["start game"], "ms
     "near the blank page");
 row(`browser: main thread, share of a core, untouched, ${seconds} s`, results["cpu game"], "%",
     results["cpu blank"], "near the blank page, but for the drops");
+row(`browser: main thread, share of a core, after game over, ${seconds} s`, results["cpu ended"], "%",
+    results["cpu blank"], "the blank page's");
 
 // A key to the frame that shows its effect, at each factor; and the drops.
 for (const factor of [1, 1.5, 2]) {

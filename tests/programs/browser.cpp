@@ -5,14 +5,14 @@
 // pixels, real key presses and clicks through the browser. Each factor has a
 // browser of its own, started at that device scale factor.
 #include "browser_page.h"
+#include "picture.h"
 #include "play.h"
 #include "program_under_test.h"
+#include "rows.h"
 #include "screen.h"
 #include "sharpness.h"
 #include "x11_session.h"
 
-#include <QImage>
-#include <QString>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,15 +27,6 @@
 namespace {
 
 constexpr const char* EndedLine = "Das Spiel ist beendet: zum neuen Spiel die Seite neu laden.";
-
-// Where BRIKOLO_PICTURES names a folder, the pictures compared are left there.
-void SavePicture(const TPixels& Pixels, const std::string& Path) {
-  QImage Image(Pixels.Width, Pixels.Height, QImage::Format_RGB32);
-  for (int Y = 0; Y < Pixels.Height; ++Y)
-    for (int X = 0; X < Pixels.Width; ++X)
-      Image.setPixel(X, Y, 0xFF000000 | Pixels.At(X, Y));
-  Image.save(QString::fromStdString(Path));
-}
 
 class BrowserTest : public testing::Test {
 protected:
@@ -76,6 +67,21 @@ TEST_F(BrowserTest, APlayerMovesTurnsDropsLosesAndRestarts) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Page.State()["title"], "Brikolo");
   Play.MovesTurnsDropsLosesAndRestarts();
+  Page.Key("Escape");
+  ExpectEnded("Esc");
+}
+
+// Played as a player would until a row goes: the counters count.
+TEST_F(BrowserTest, RowsAreClearedAndTheCountersCount) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const TScreen First = Capture();
+  const std::vector<std::uint32_t> Zero = First.Picture(RowsLabel);
+  ASSERT_EQ(First.Picture(ScoreLabel), Zero) << "the score reads 0";
+  std::string Failure;
+  EXPECT_GE(rows::PlayUntilRowsCleared(Page, 1, Failure), 1);
+  EXPECT_EQ(Failure, "");
+  WaitFor([&](const TScreen& S) { return S.Picture(RowsLabel) != Zero && S.Picture(ScoreLabel) != Zero; },
+          "the rows counter and the score past 0");
   Page.Key("Escape");
   ExpectEnded("Esc");
 }
