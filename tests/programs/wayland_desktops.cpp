@@ -183,9 +183,11 @@ TEST_P(SwayScaleTest, AtEveryPositionTheBufferFillsItsBoxAndTheDrawingIsSharp) {
         << Box.Width << "x" << Box.Height;
   }
 
-  Sway.Message({"[app_id=\"" + std::string(AppId) + "\"]", "kill"});
+  // What sway answered, for a run where the game does not end.
+  const TToolRun Kill = Sway.Message({"[app_id=\"" + std::string(AppId) + "\"]", "kill"});
   const std::optional<int> Status = Program.WaitForExit(Patience);
-  ASSERT_TRUE(Status.has_value()) << "the game did not end when sway closed its window";
+  ASSERT_TRUE(Status.has_value()) << "the game did not end when sway closed its window; swaymsg ended with "
+                                  << Kill.Exit << ", saying " << Kill.Output;
   EXPECT_EQ(*Status, 0);
   EXPECT_EQ(ReadSurfaceLog(Program.StandardError()).Rest, "");
 }
