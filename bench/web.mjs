@@ -14,7 +14,7 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
-import { serveSite } from "../tools/serve-site.mjs";
+import { serveSite, siteUrl } from "../tools/serve-site.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(path.join(here, "../tests/web/package.json"))("playwright-core");
@@ -28,7 +28,7 @@ const served = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-bench-"));
 fs.cpSync(site, served, { recursive: true });
 fs.copyFileSync(path.join(here, "blank.html"), path.join(served, "blank.html"));
 const server = await serveSite(served);
-const base = `http://127.0.0.1:${server.address().port}/`;
+const base = siteUrl(server);
 
 function row(figure, value, unit, baseline, goal = "") {
   const ratio = baseline > 0 ? (value / baseline).toPrecision(3) : "";

@@ -19,7 +19,8 @@ const Types = {
   ".svg": "image/svg+xml",
 };
 
-// Resolves with the listening server; its address is server.address().
+// Resolves with the server, listening on this machine's own name for itself,
+// which no other machine reaches.
 export function serveSite(root, port = 0) {
   const base = path.resolve(root);
   const server = http.createServer(async (request, response) => {
@@ -29,7 +30,7 @@ export function serveSite(root, port = 0) {
     }
     let wanted;
     try {
-      wanted = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+      wanted = decodeURIComponent(new URL(request.url, "file:").pathname);
     } catch {
       response.writeHead(400).end();
       return;
@@ -55,8 +56,14 @@ export function serveSite(root, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => resolve(server));
+    server.listen(port, "localhost", () => resolve(server));
   });
+}
+
+// The address the server answers at, as the system gave it.
+export function siteUrl(server) {
+  const { address, family, port } = server.address();
+  return `http://${family === "IPv6" ? `[${address}]` : address}:${port}/`;
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
@@ -72,5 +79,5 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     process.exit(1);
   }
   const server = await serveSite(root, Number(port || 0));
-  console.log(`Brikolo is served at http://127.0.0.1:${server.address().port}/ (Ctrl+C ends it)`);
+  console.log(`Brikolo is served at ${siteUrl(server)} (Ctrl+C ends it)`);
 }

@@ -25,7 +25,7 @@ import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
 import { chromium } from "playwright-core";
-import { serveSite } from "../../tools/serve-site.mjs";
+import { serveSite, siteUrl } from "../../tools/serve-site.mjs";
 import { chromiumPath, QuietArguments } from "./chromium.mjs";
 
 const [site, factor, size, mode] = process.argv.slice(2);
@@ -43,7 +43,7 @@ const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "Arr
                Control_L: "Control", Shift_L: "Shift" };
 
 let server = await serveSite(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
+const url = siteUrl(server);
 // A profile of its own, as a player's browser has: Chromium offers no install
 // from an incognito window.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-chromium-"));
