@@ -49,10 +49,9 @@ async function browserAt(factor) {
 
 // In the page, from its first script on: the time of the first frame whose
 // canvas shows what was drawn (a red pixel where the game draws its field's
-// border, or the blank page its fill), and of every frame after a key or a
-// drop whose canvas changed.
+// border, or the blank page its fill).
 function watch() {
-  window.bench = { first: 0, frames: [] };
+  window.bench = { first: 0 };
   const seen = () => {
     const canvas = document.getElementById("canvas");
     if (!canvas || canvas.width === 0) return null;

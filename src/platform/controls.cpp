@@ -86,9 +86,7 @@ TSize TLabel::TextSize() const {
 void TLabel::FormFontChanged() {
   if (OwnFont)
     return;
-  const TRect Before = Bounds();
-  Measured.reset();
-  Changed(Before);
+  Relabel(Bounds(), TLabelChange::Font);
 }
 
 void TLabel::Relabel(const TRect& Before, TLabelChange What) {

@@ -144,7 +144,8 @@ public:
 private:
   friend class TForm;
   void Relabel(const TRect& Before, TLabelChange What);
-  // The form's font has changed: a label without its own takes its text's size in it.
+  // The form's font has changed: a label without its own shows its text, and
+  // takes its size, in it.
   void FormFontChanged();
 
   std::string CaptionText;

@@ -52,12 +52,6 @@ protected:
     EXPECT_FALSE(Capture().Valid()) << How;
   }
 
-  void ClickEnde() {
-    const std::vector<int> Items = Capture().MenuItems();
-    ASSERT_EQ(Items.size(), 2u) << "the menu bar shows \"Ende\" and \"Neustart\"";
-    Page.Click(Items[0], Capture().MenuBarMiddle());
-  }
-
   TBrowserPage Page;
   double Factor;
   play::TPlayer<TBrowserPage> Play{Page, Factor};
@@ -89,7 +83,7 @@ TEST_F(BrowserTest, RowsAreClearedAndTheCountersCount) {
 TEST_F(BrowserTest, EndeEndsARunningGame) {
   ASSERT_NO_FATAL_FAILURE(Start());
   WaitFor([](const TScreen& S) { return !S.Occupied().empty(); }, "a running game");
-  ASSERT_NO_FATAL_FAILURE(ClickEnde());
+  ASSERT_NO_FATAL_FAILURE(Play.Ende());
   ExpectEnded("\"Ende\"");
 }
 
@@ -181,7 +175,7 @@ TEST_P(BrowserFactorTest, OutsideTheTextTheClientAreaIsTheLinuxProgramsPixelForP
   constexpr TArea Masked[] = {{244, 9, 122, 18},   {243, 112, 60, 18}, {243, 164, 60, 18}, {243, 217, 80, 18},
                               {224, 326, 145, 86}, {248, 136, 40, 20}, {248, 187, 40, 20}, {248, 240, 40, 20},
                               {7, 7, 201, 401},    {257, 31, 65, 65}};
-  auto Device = [&](int Logical) { return static_cast<int>(std::lround(Logical * Factor)); };
+  const auto Device = [&](int Logical) { return Play.Device(Logical); };
   int Differ = 0;
   std::ostringstream First;
   for (int Y = 0; Y < Device(416); ++Y)
@@ -250,7 +244,7 @@ protected:
 TEST_F(AppWindowTest, ChromiumOffersTheInstallAndEndeClosesTheAppsWindow) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(Page.InstallabilityErrors(), "none");
-  ASSERT_NO_FATAL_FAILURE(ClickEnde());
+  ASSERT_NO_FATAL_FAILURE(Play.Ende());
   EXPECT_TRUE(WaitUntil(Patience, [&] { return Page.State()["closed"] == "1"; })) << "the app's window stays";
 }
 

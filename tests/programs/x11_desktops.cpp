@@ -122,9 +122,7 @@ TEST_F(EndToEndTest, TheWindowManagersCloseRequestEndsARunningGame) {
 
 TEST_F(EndToEndTest, EndeEndsARunningGame) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const std::vector<int> Items = Capture().MenuItems();
-  ASSERT_EQ(Items.size(), 2u);
-  Window.Click(Items[0], Capture().MenuBarMiddle());
+  ASSERT_NO_FATAL_FAILURE(Play.Ende());
   ExpectExit("\"Ende\"");
 }
 
@@ -209,14 +207,12 @@ protected:
         20))
         << "frame " << Describe(Frame) << " on the work area " << Describe(Area);
   }
-
-  int Device(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }
 };
 
 TEST_P(DesktopTest, TheGameIsDrawnSharplyAtTheDesktopsFactorCentredAndPlayable) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const TScreen First = Capture();
-  EXPECT_LE(std::abs(Window.Width() - Device(373)), 1) << "the client area's width at " << Factor;
+  EXPECT_LE(std::abs(Window.Width() - Play.Device(373)), 1) << "the client area's width at " << Factor;
   EXPECT_GT(First.MenuBarHeight(), 0) << "the menu bar above the client area";
   ExpectCentred();
   if (GetParam().Managed) {

@@ -104,10 +104,13 @@ public:
     return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
   }
 
-  void Restart() {
+  // A click on "Neustart", or on "Ende", in the menu bar.
+  void Restart() { ChooseItem(1); }
+  void Ende() { ChooseItem(0); }
+  void ChooseItem(std::size_t Item) {
     const std::vector<int> Items = Capture().MenuItems();
     ASSERT_EQ(Items.size(), 2u) << "the menu bar shows \"Ende\" and \"Neustart\"";
-    Window.Click(Items[1], Capture().MenuBarMiddle());
+    Window.Click(Items[Item], Capture().MenuBarMiddle());
   }
 
   int Device(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }

@@ -126,7 +126,6 @@ const commands = {
       shown: document.getElementById("game").hidden ? 0 : 1,
       title: JSON.stringify(document.title),
       ratio: devicePixelRatio,
-      scrolled: scrollX + scrollY,
       keys: (window.brikoloKeys || []).join(","),
       left: document.getElementById("game").getBoundingClientRect().left,
       top: document.getElementById("game").getBoundingClientRect().top,
@@ -134,8 +133,6 @@ const commands = {
       height: document.documentElement.clientHeight,
       gameWidth: document.getElementById("game").getBoundingClientRect().width,
       gameHeight: document.getElementById("game").getBoundingClientRect().height,
-      standalone: matchMedia("(display-mode: standalone)").matches ? 1 : 0,
-      history: history.length,
     })).catch((error) => {
       if (page.isClosed()) return null;
       throw error;

@@ -63,9 +63,6 @@ TControl::~TControl() = default;
 
 void ControlChanged(TControl& Control, const TRect& Before) {
   if (const int Element = Control.Native().Element; Element != 0) {
-    // A label without a font of its own has the form's, which may have changed.
-    const TFont& Font = static_cast<const TLabel&>(Control).Font();
-    PageLabelFont(Element, Font.PixelHeight, Font.Bold, Font.Color);
     const TRect Now = Control.Bounds();
     PageLabelPlace(Element, Now.Left, Now.Top, Now.Width(), Now.Height(), Control.Visible());
   }

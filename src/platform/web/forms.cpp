@@ -28,6 +28,12 @@ EM_JS(void, PageFill, (int Left, int Top, int Width, int Height, std::uint32_t C
       { Module.brikolo.fill(Left, Top, Width, Height, Color); });
 // NOLINTEND
 
+// The device pixels per CSS pixel the browser draws at now.
+double DevicePixelRatio() {
+  const double Ratio = PageRatio();
+  return std::isfinite(Ratio) && Ratio > 0 ? Ratio : 1;
+}
+
 TRect WholeClient(const TForm& Form) {
   return TRect{0, 0, Form.ClientSize().Width, Form.ClientSize().Height};
 }
@@ -84,18 +90,13 @@ void ApplyLayout(const TForm& Form) {
              Client.Height);
 }
 
-} // namespace
-
-double DevicePixelRatio() {
-  const double Ratio = PageRatio();
-  return std::isfinite(Ratio) && Ratio > 0 ? Ratio : 1;
-}
-
 // Never below one device pixel per logical one: a smaller page scrolls.
 double FactorNow(const TForm& Form) {
   const double Natural = std::clamp(DevicePixelRatio(), 1.0, MaxScaleFactor);
   return FactorToFit(Natural, WindowSize(Form), ViewportDevice(), TFrameExtents{}).value_or(Natural);
 }
+
+} // namespace
 
 void LayOut(TForm& Form) {
   TForm::TImpl& Native = Form.Native();
@@ -139,14 +140,15 @@ void PaintWaiting(TForm& Form) {
   if (Area.IsEmpty() || !Native.Shown)
     return;
   SetRectEmpty(Native.Invalid);
-  const TRect Device = ClientGrid(Form).Cover(Area);
+  const TDeviceGrid Client = ClientGrid(Form);
+  const TRect Device = Client.Cover(Area);
   TNativePainter Surface;
-  TDeviceContext Whole{&Surface, ClientGrid(Form)};
+  TDeviceContext Whole{&Surface, Client};
   PageClip(Device.Left, Device.Top, Device.Width(), Device.Height());
   FillDeviceRect(Whole, Device, Form.Color());
   for (TControl* Control : Form.Controls()) {
     const TRect Bounds = Control->Bounds();
-    const TRect Cover = ClientGrid(Form).Cover(Bounds);
+    const TRect Cover = Client.Cover(Bounds);
     const TRect Meets{std::max(Cover.Left, Device.Left), std::max(Cover.Top, Device.Top),
                       std::min(Cover.Right, Device.Right), std::min(Cover.Bottom, Device.Bottom)};
     if (!Control->Visible() || Meets.IsEmpty())

@@ -44,13 +44,9 @@ struct TApplication::TImpl {
 // same font.
 inline constexpr std::int32_t MenuBarHeight = 19;
 
-// The device pixels per CSS pixel the browser draws at now.
-double DevicePixelRatio();
-// The factor a form is drawn at now: the browser's, at least 1, or the largest
-// quarter step below it at which the page holds the form.
-double FactorNow(const TForm& Form);
-// Lays the form out at the factor it is drawn at now, centres it in the page
-// and paints all of it anew.
+// Lays the form out at the factor it is drawn at now: the browser's, at least
+// 1, or the largest quarter step below it at which the page holds the form;
+// centres it in the page and paints all of it anew.
 void LayOut(TForm& Form);
 // Paints what waits for it on the form.
 void PaintWaiting(TForm& Form);
