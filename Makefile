@@ -62,9 +62,11 @@ fuzz:
 	mkdir -p $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/rules_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD)-fuzz/corpus tests/rules/fuzz/corpus
 
-# The real program closed in every way, at every moment, a few hundred times.
+# The real program closed in every way, at every moment, a few hundred times,
+# on X11 and then on sway.
 CLOSE_RUNS := 297
 close-storm: build
+	$(DEPS) wayland-desktops
 	$(CMAKE) --build $(BUILD) --target close_storm
 	$(BUILD)/tests/close_storm $(BUILD)/brikolo $(CLOSE_RUNS)
 

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: MIT
 // Closes the real program a few hundred times, by Esc, by "Ende" and by the
 // window manager's request, during a running game, right after a restart
-// and after game over: every run must end with exit status 0.
+// and after game over: every run must end with exit status 0. Then as many
+// times on a Wayland compositor, by its close request, at once and while
+// the game is under way: the toolkit's Wayland connection ends with it.
 //
 // Usage: close_storm PROGRAM RUNS
 #include "screen.h"
+#include "wayland_desktop.h"
 #include "x11_session.h"
 
 #include <cstdio>
@@ -18,6 +21,17 @@ enum TWay { ByEscape, ByEnde, ByWindowManager };
 enum TWhen { WhileRunning, RightAfterRestart, AfterGameOver };
 const char* const WayNames[] = {"Esc", "\"Ende\"", "the window manager's request"};
 const char* const WhenNames[] = {"during a game", "right after \"Neustart\"", "after game over"};
+
+// After the close: an empty string where the program ended with status 0,
+// else what went wrong.
+std::string HowItEnded(TProgram& Process) {
+  const std::optional<int> Status = Process.WaitForExit(Patience);
+  if (!Status)
+    return "still running";
+  if (*Status != 0)
+    return "exit status " + std::to_string(*Status);
+  return "";
+}
 
 // Returns an empty string on success, else what went wrong.
 std::string OneRun(const TXServer& Server, const std::string& Program, TWay Way, TWhen When) {
@@ -46,12 +60,21 @@ std::string OneRun(const TXServer& Server, const std::string& Program, TWay Way,
     Window.RequestClose();
     break;
   }
-  const std::optional<int> Status = Process.WaitForExit(Patience);
-  if (!Status)
-    return "still running";
-  if (*Status != 0)
-    return "exit status " + std::to_string(*Status);
-  return "";
+  return HowItEnded(Process);
+}
+
+// Returns an empty string on success, else what went wrong.
+std::string OneWaylandRun(TSway& Sway, const std::string& Program, int WaitMs) {
+  TProgram Process(Program, {"WAYLAND_DISPLAY=" + Sway.Socket(), "QT_QPA_PLATFORM=wayland"});
+  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
+  while (Sway.Window(AppId).isEmpty())
+    if (std::chrono::steady_clock::now() > End)
+      return "no window";
+    else
+      SleepMs(20);
+  SleepMs(WaitMs);
+  Sway.Message({"[app_id=\"" + std::string(AppId) + "\"]", "kill"});
+  return HowItEnded(Process);
 }
 
 } // namespace
@@ -63,7 +86,7 @@ int main(int argc, char** argv) {
   }
   const int Runs = std::atoi(argv[2]);
   TXServer Server;
-  int Failures = 0;
+  int Total = Runs, Failures = 0;
   for (int Run = 0; Run < Runs; ++Run) {
     const auto Way = static_cast<TWay>(Run % 3);
     const auto When = static_cast<TWhen>((Run / 3) % 3);
@@ -73,6 +96,22 @@ int main(int argc, char** argv) {
       std::printf("run %d, closed by %s %s: %s\n", Run, WayNames[Way], WhenNames[When], Problem.c_str());
     }
   }
-  std::printf("%d passed, %d failed\n", Runs - Failures, Failures);
+  if (HaveTool("sway")) {
+    TSway Sway("1920x1200", 1);
+    Total += Runs;
+    for (int Run = 0; Run < Runs; ++Run) {
+      // From the moment the window shows to a few drops into the game.
+      const int WaitMs = (Run % 7) * 150;
+      const std::string Problem = OneWaylandRun(Sway, argv[1], WaitMs);
+      if (!Problem.empty()) {
+        ++Failures;
+        std::printf("Wayland run %d, closed by sway %d ms after the window showed: %s\n", Run, WaitMs,
+                    Problem.c_str());
+      }
+    }
+  } else {
+    std::printf("sway is not installed: no Wayland runs\n");
+  }
+  std::printf("%d passed, %d failed\n", Total - Failures, Failures);
   return Failures == 0 ? 0 : 1;
 }

@@ -29,7 +29,6 @@
 namespace {
 
 constexpr int Patience = 15000;
-constexpr const char* AppId = "org.brikolo.Brikolo";
 
 std::string ProgramUnderTest() {
   const char* Installed = std::getenv("BRIKOLO_PROGRAM_UNDER_TEST");

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// The app id the program gives its window, by which sway finds it.
+inline constexpr const char* AppId = "org.brikolo.Brikolo";
+
 // Whether a program of that name is on the PATH.
 bool HaveTool(const std::string& Name);
 

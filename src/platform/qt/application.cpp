@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -116,6 +117,17 @@ int TApplication::Run() {
     NativeWindow(*Main).show();
   }
   const int Status = QApplication::exec();
+  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+    // Qt's Wayland client can hang for good in the teardown of its
+    // connection: the main thread waits for the toolkit's event thread to
+    // finish, while that thread waits in wl_display_read_events for a read
+    // that will never be made. It happens in a few closes in a hundred. The
+    // window goes as always; the compositor frees whatever else the program
+    // held on it when the connection closes with the process.
+    Main.reset();
+    std::fflush(nullptr);
+    std::_Exit(Status);
+  }
   Shutdown();
   return Status;
 }
