@@ -302,7 +302,8 @@ web-test-node:
 	ctest --preset web
 
 # Those, then the page in Debian's Chromium, headless, driven through
-# playwright-core as its lock file names it, which downloads no browser:
+# playwright-core as its lock file names it, which downloads no browser
+# (1.61, the last release that runs on Node 18, Debian 12's own):
 # played as the Linux program is on X11, at each factor in a browser of its
 # own, and compared with the Linux program's pixels on Xvfb.
 web-test: web-test-node
