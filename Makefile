@@ -301,6 +301,11 @@ web-test-node:
 	@$(MAKE) --no-print-directory web
 	ctest --preset web
 
+# playwright-core as tests/web's lock file names it, with npm where the Node
+# installed has none.
+PLAYWRIGHT := { command -v npm >/dev/null || bash scripts/deps npm; } && \
+  cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+
 # Those, then the page in Debian's Chromium, headless, driven through
 # playwright-core as its lock file names it, which downloads no browser
 # (1.61, the last release that runs on Node 18, Debian 12's own):
@@ -308,8 +313,7 @@ web-test-node:
 # own, and compared with the Linux program's pixels on Xvfb.
 web-test: web-test-node
 	$(DEPS) build test browser-test
-	@command -v npm >/dev/null || bash scripts/deps npm
-	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@$(PLAYWRIGHT)
 	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default --target browser_tests
 	BRIKOLO_SITE=$(abspath $(WEB))/site $(BUILD)/tests/browser_tests
@@ -320,8 +324,7 @@ web-test: web-test-node
 bench:
 	$(DEPS) build test bench windows windows-test web browser-test
 	@$(MAKE) --no-print-directory windows web
-	@command -v npm >/dev/null || bash scripts/deps npm
-	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+	@$(PLAYWRIGHT)
 	$(CMAKE) --workflow --preset bench
 	$(CMAKE) --build --preset windows --target empty_window
 	bench/run.sh $(BUILD)-bench $(WINDOWS) $(WEB)/site

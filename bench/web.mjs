@@ -3,9 +3,9 @@
 // The browser's page in Debian's Chromium, headless, beside a blank page that
 // holds an empty canvas of the same size (bench/blank.html), in one run: the
 // start to the first frame, the main thread's share of a core while nobody
-// plays and once the game has ended, a key press to the frame that shows its move at 1, 1.5 and 2, the
-// time between drops, and the bytes a player downloads. Prints the table's
-// rows, tab-separated; figures only.
+// plays and once the game has ended, a key press to the frame that shows its
+// move at 1, 1.5 and 2, the time between drops, and the bytes a player
+// downloads. Prints the table's rows, tab-separated; figures only.
 //
 // Usage: node bench/web.mjs SITE_DIR [SECONDS]
 import fs from "node:fs";
@@ -130,19 +130,20 @@ const pages = { game: "", blank: "blank.html" };
     await cdp.send("Performance.enable");
     const busy = async () =>
       (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-    const before = await busy();
-    const startedAt = Date.now();
-    await tab.waitForTimeout(seconds * 1000);
-    results[`cpu ${name}`] = ((await busy()) - before) / ((Date.now() - startedAt) / 1000) * 100;
+    // The main thread's share of a core, in percent, over the next seconds.
+    const share = async () => {
+      const before = await busy();
+      const startedAt = Date.now();
+      await tab.waitForTimeout(seconds * 1000);
+      return ((await busy()) - before) / ((Date.now() - startedAt) / 1000) * 100;
+    };
+    results[`cpu ${name}`] = await share();
     if (name === "game") {
       // Once the game has ended no drop falls: what the page costs then.
       const over = () =>
         [...document.querySelectorAll(".label")].some((l) => !l.hidden && l.textContent === "Spielende");
       while (!(await tab.evaluate(over))) await tab.keyboard.press("ArrowDown");
-      const after = await busy();
-      const endedAt = Date.now();
-      await tab.waitForTimeout(seconds * 1000);
-      results["cpu ended"] = ((await busy()) - after) / ((Date.now() - endedAt) / 1000) * 100;
+      results["cpu ended"] = await share();
     }
     await context.close();
   }

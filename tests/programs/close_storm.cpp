@@ -66,12 +66,9 @@ std::string OneRun(const TXServer& Server, const std::string& Program, TWay Way,
 // Returns an empty string on success, else what went wrong.
 std::string OneWaylandRun(TSway& Sway, const std::string& Program, int WaitMs) {
   TProgram Process(Program, {"WAYLAND_DISPLAY=" + Sway.Socket(), "QT_QPA_PLATFORM=wayland"});
-  const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Patience);
-  while (Sway.Window(AppId).isEmpty())
-    if (std::chrono::steady_clock::now() > End)
-      return "no window";
-    else
-      SleepMs(20);
+  if (!WaitUntil(
+          Patience, [&] { return !Sway.Window(AppId).isEmpty(); }, 20))
+    return "no window";
   SleepMs(WaitMs);
   Sway.Message({"[app_id=\"" + std::string(AppId) + "\"]", "kill"});
   return HowItEnded(Process);

@@ -117,7 +117,7 @@ int TApplication::Run() {
     NativeWindow(*Main).show();
   }
   const int Status = QApplication::exec();
-  if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+  if (OnWayland()) {
     // Qt's Wayland client can hang for good in the teardown of its
     // connection: the main thread waits for the toolkit's event thread to
     // finish, while that thread waits in wl_display_read_events for a read

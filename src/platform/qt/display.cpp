@@ -113,6 +113,8 @@ void WhileRunning(QtMsgType Type, const QMessageLogContext& Context, const QStri
 
 } // namespace
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
 std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments) {
   // Made a second time, at another factor, the handler before ours is
   // still the toolkit's.

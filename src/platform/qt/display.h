@@ -16,6 +16,9 @@ class QApplication;
 // process with status 1.
 std::unique_ptr<QApplication> OpenDisplay(int& ArgumentCount, char** Arguments);
 
+// Whether the toolkit runs on a Wayland compositor.
+bool OnWayland();
+
 // What the window manager of an X11 display adds around a window, and nothing
 // where no manager runs or it does not say in time.
 TFrameExtents X11FrameExtents();

@@ -36,8 +36,6 @@ public:
   TMessage Message;
 };
 
-bool OnWayland() { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
-
 } // namespace
 
 // The form's window: its messages, its close requests and keys go to the
