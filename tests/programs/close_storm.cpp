@@ -66,8 +66,8 @@ std::string OneRun(const TXServer& Server, const std::string& Program, TWay Way,
 // Returns an empty string on success, else what went wrong.
 std::string OneWaylandRun(TSway& Sway, const std::string& Program, int WaitMs) {
   TProgram Process(Program, {"WAYLAND_DISPLAY=" + Sway.Socket(), "QT_QPA_PLATFORM=wayland"});
-  if (!WaitUntil(
-          Patience, [&] { return !Sway.Window(AppId).isEmpty(); }, 20))
+  const auto Shown = [&] { return !Sway.Window(AppId).isEmpty(); };
+  if (!WaitUntil(Patience, Shown, 20))
     return "no window";
   SleepMs(WaitMs);
   Sway.Message({"[app_id=\"" + std::string(AppId) + "\"]", "kill"});
