@@ -302,13 +302,13 @@ web-test-node:
 	ctest --preset web
 
 # playwright-core as tests/web's lock file names it, with npm where the Node
-# installed has none.
+# installed has none: 1.61, the last release that runs on Node 18, Debian 12's
+# own.
 PLAYWRIGHT := { command -v npm >/dev/null || bash scripts/deps npm; } && \
   cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
 
 # Those, then the page in Debian's Chromium, headless, driven through
-# playwright-core as its lock file names it, which downloads no browser
-# (1.61, the last release that runs on Node 18, Debian 12's own):
+# playwright-core, which downloads no browser:
 # played as the Linux program is on X11, at each factor in a browser of its
 # own, and compared with the Linux program's pixels on Xvfb.
 web-test: web-test-node
