@@ -37,6 +37,9 @@ add_custom_command(OUTPUT ${BRIKOLO_ICO}
   COMMAND ${BRIKOLO_ICON_TOOL} ${BRIKOLO_ICON_DIR} --ico ${BRIKOLO_ICO_SIZES}
   DEPENDS ${BRIKOLO_ICON_TOOL}
   COMMENT "Drawing the Windows icon")
+# Its one owner: every target that compiles the resource, or packs the icon,
+# waits for this one, so that no two of them draw it at once.
+add_custom_target(windows_icon DEPENDS ${BRIKOLO_ICO})
 
 set(BRIKOLO_MANIFEST ${CMAKE_BINARY_DIR}/brikolo.manifest)
 configure_file(src/platform/win32/brikolo.manifest.in ${BRIKOLO_MANIFEST} @ONLY)
@@ -45,6 +48,7 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/brikolo.rc PROPERTIES OBJECT_DEP
 
 add_executable(brikolo WIN32 src/pbrikolo.cpp ${CMAKE_BINARY_DIR}/brikolo.rc)
 target_link_libraries(brikolo PRIVATE brikolo_board)
+add_dependencies(brikolo windows_icon)
 
 # The installer, by msitools' wixl through cmake/build-msi, which makes it
 # the same bytes from the same sources and finds its tools on the path.
@@ -60,7 +64,7 @@ endblock()
 set(BRIKOLO_MSI ${CMAKE_BINARY_DIR}/brikolo-${PROJECT_VERSION}.msi)
 add_custom_command(OUTPUT ${BRIKOLO_MSI}
   COMMAND ${PROJECT_SOURCE_DIR}/cmake/build-msi ${CMAKE_BINARY_DIR}/brikolo.wxs ${BRIKOLO_MSI}
-  DEPENDS brikolo ${BRIKOLO_ICO} ${CMAKE_BINARY_DIR}/brikolo.wxs ${PROJECT_SOURCE_DIR}/cmake/build-msi
+  DEPENDS brikolo windows_icon ${CMAKE_BINARY_DIR}/brikolo.wxs ${PROJECT_SOURCE_DIR}/cmake/build-msi
           ${PROJECT_SOURCE_DIR}/debian/changelog
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Building the installer")
