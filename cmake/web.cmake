@@ -8,6 +8,10 @@ target_sources(brikolo_platform PRIVATE
   src/platform/web/application.cpp
   src/platform/web/controls.cpp
   src/platform/web/forms.cpp)
+# What the backend's script code takes from emscripten's library, which newer
+# emscriptens link only where a program asks for it: every program that links
+# the backend does.
+target_link_options(brikolo_platform INTERFACE -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
 set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
 add_executable(brikolo src/pbrikolo.cpp)
