@@ -230,10 +230,11 @@ wayland-desktops: build
 # and started on Xvfb. Needs root. The first two are the first commands of the
 # README's Windows program and of its package, as a new user runs them on a
 # machine that has only make and git. The last is the browser's page built by
-# Debian 13's own emscripten, with its tests under its own Node. The whole
+# Debian 13's own emscripten, with its tests under its own Node and played in
+# Debian 13's own Chromium, Firefox and WebKitGTK. The whole
 # suite and the package's files are checked on Debian 13 by its build from the
 # source package (debian-builds).
-DEBIAN13_TARGETS := windows package format-check cppcheck tidy asan valgrind wayland-desktops web-test-node
+DEBIAN13_TARGETS := windows package format-check cppcheck tidy asan valgrind wayland-desktops web-test
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
@@ -310,7 +311,8 @@ PLAYWRIGHT := { command -v npm >/dev/null || bash scripts/deps npm; } && \
 # Those, then the page in Debian's Chromium, headless, driven through
 # playwright-core, which downloads no browser:
 # played as the Linux program is on X11, at each factor in a browser of its
-# own, and compared with the Linux program's pixels on Xvfb.
+# own, and compared with the Linux program's pixels on Xvfb; by touch in a
+# phone's and a tablet's emulated screens; and in Firefox and WebKitGTK.
 web-test: web-test-node
 	$(DEPS) build test browser-test
 	@$(PLAYWRIGHT)

@@ -41,10 +41,20 @@ TBrowserPage::TBrowserPage(double Factor, const TPageOpening& How) {
   posix_spawn_file_actions_adddup2(&Actions, In[0], 0);
   posix_spawn_file_actions_adddup2(&Actions, Out[1], 1);
   std::vector<std::string> Arguments{"node", BRIKOLO_BRIDGE, SiteDir(), Number(Factor), How.WindowSize};
+  std::string Modes;
+  const auto Mode = [&](const std::string& M) { Modes += (Modes.empty() ? "" : ",") + M; };
+  if (How.Engine != "chromium")
+    Mode(How.Engine);
   if (How.App)
-    Arguments.emplace_back("app");
-  else if (How.SecondScreen > 0)
-    Arguments.push_back("second=" + Number(How.SecondScreen));
+    Mode("app");
+  if (How.SecondScreen > 0)
+    Mode("second=" + Number(How.SecondScreen));
+  if (How.Touch)
+    Mode("touch");
+  if (How.Background)
+    Mode("background");
+  if (!Modes.empty())
+    Arguments.push_back(Modes);
   // Node finds playwright-core beside the bridge; the environment is the test's.
   std::vector<std::string> Environment;
   for (char** Variable = environ; *Variable != nullptr; ++Variable)
@@ -84,6 +94,21 @@ TPixels TBrowserPage::Capture() {
   int Width = 0, Height = 0, Left = 0, Top = 0;
   std::string Png;
   Answer >> Width >> Height >> Left >> Top >> Png;
+  return Decode(Png, Left, Top, Width, Height);
+}
+
+TSurroundings TBrowserPage::CaptureAround(int Margin) {
+  std::istringstream Answer(Ask("around " + std::to_string(Margin)));
+  int Width = 0, Height = 0, Left = 0, Top = 0;
+  std::string Png;
+  TSurroundings Around;
+  Answer >> Width >> Height >> Left >> Top >> Png >> Around.Left >> Around.Top >> Around.Width >>
+      Around.Height;
+  Around.Pixels = Decode(Png, Left, Top, Width, Height);
+  return Around;
+}
+
+TPixels TBrowserPage::Decode(const std::string& Png, int Left, int Top, int Width, int Height) {
   TPixels Pixels;
   if (Width <= 0 || Height <= 0)
     return Pixels;
@@ -107,9 +132,13 @@ void TBrowserPage::Key(const char* KeySymName, const char* Held) {
 
 void TBrowserPage::Click(int X, int Y) { Ask("click " + std::to_string(X) + " " + std::to_string(Y)); }
 
-std::map<std::string, std::string> TBrowserPage::State() {
-  std::map<std::string, std::string> Values;
-  std::istringstream Answer(Ask("state"));
+std::map<std::string, std::string> TBrowserPage::State() { return Values(Ask("state")); }
+
+std::map<std::string, std::string> TBrowserPage::Touch() { return Values(Ask("touch")); }
+
+std::map<std::string, std::string> TBrowserPage::Values(const std::string& Line) {
+  std::map<std::string, std::string> Found;
+  std::istringstream Answer(Line);
   // Texts come quoted, and may hold spaces.
   std::string Word, Pending;
   while (Answer >> Word) {
@@ -120,11 +149,11 @@ std::map<std::string, std::string> TBrowserPage::State() {
     const std::string Value = Pending.substr(Is + 1);
     if (!Value.empty() && Value.front() == '"' && (Value.size() < 2 || Value.back() != '"'))
       continue;
-    Values[Pending.substr(0, Is)] =
+    Found[Pending.substr(0, Is)] =
         Value.size() >= 2 && Value.front() == '"' ? Value.substr(1, Value.size() - 2) : Value;
     Pending.clear();
   }
-  return Values;
+  return Found;
 }
 
 bool TBrowserPage::MoveToSecondScreen() { return Ask("move") == "ok"; }
@@ -132,3 +161,19 @@ bool TBrowserPage::MoveToSecondScreen() { return Ask("move") == "ok"; }
 bool TBrowserPage::ReloadOffline() { return Ask("offline") == "ok"; }
 
 std::string TBrowserPage::InstallabilityErrors() { return Ask("installable"); }
+
+void TBrowserPage::Tap(int X, int Y) { Ask("tap " + std::to_string(X) + " " + std::to_string(Y)); }
+
+void TBrowserPage::Swipe(int X, int Y, double Dx, double Dy) {
+  Ask("swipe " + std::to_string(X) + " " + std::to_string(Y) + " " + Number(Dx) + " " + Number(Dy));
+}
+
+void TBrowserPage::Press(const std::string& Control, int Ms) {
+  Ask("press " + Control + " " + std::to_string(Ms));
+}
+
+void TBrowserPage::SetHidden(bool Hidden) { Ask(Hidden ? "hide" : "show"); }
+
+std::string TBrowserPage::Focused() { return Ask("focus"); }
+
+std::string TBrowserPage::AccessibilityTree() { return Ask("tree"); }

@@ -15,11 +15,24 @@
 #include <string>
 
 // How the page is opened: in a window of the browser, as an installed app's
-// window, or on the first of two screens, the second at another ratio.
+// window, or on the first of two screens, the second at another ratio; on a
+// touch screen, whose viewport WindowSize gives in CSS pixels; in the
+// background, hidden until it is shown. In Chromium, or in "firefox" or
+// "webkit".
 struct TPageOpening {
+  std::string Engine = "chromium";
   std::string WindowSize = "900x900";
   bool App = false;
   double SecondScreen = 0;
+  bool Touch = false;
+  bool Background = false;
+};
+
+// A capture of the window with some of the page around it, and where in it
+// the window lies, in device pixels.
+struct TSurroundings {
+  TPixels Pixels;
+  int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
 class TBrowserPage {
@@ -48,8 +61,25 @@ public:
   // The reasons Chromium gives for not offering an install; "none".
   std::string InstallabilityErrors();
 
+  // The window and Margin CSS pixels of the page around it.
+  TSurroundings CaptureAround(int Margin);
+  // A finger: a tap at device pixels of the capture, a swipe from there by
+  // CSS pixels, a touch control held by its accessible name.
+  void Tap(int X, int Y);
+  void Swipe(int X, int Y, double Dx, double Dy);
+  void Press(const std::string& Control, int Ms = 0);
+  // The touch controls as laid out, by name (see tests/web/bridge.mjs).
+  std::map<std::string, std::string> Touch();
+  void SetHidden(bool Hidden);
+  // The focused element as role:text, or "none".
+  std::string Focused();
+  // The accessibility tree as role:name|..., in its order.
+  std::string AccessibilityTree();
+
 private:
   std::string Ask(const std::string& Command);
+  static std::map<std::string, std::string> Values(const std::string& Answer);
+  TPixels Decode(const std::string& Png, int Left, int Top, int Width, int Height);
 
   TChildProcess Bridge;
   std::FILE* ToBridge = nullptr;

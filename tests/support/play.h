@@ -62,7 +62,9 @@ inline constexpr std::uint32_t Highlight = 0xFFFFFF, Shadow = 0xA0A0A0, DarkShad
 
 template <typename W> class TPlayer {
 public:
-  TPlayer(W& Window, double Factor) : Window(Window), Factor(Factor) {}
+  // Drops is how many drops may come between a key and the capture that
+  // shows it: one, where a key and a capture each take a moment.
+  TPlayer(W& Window, double Factor, int Drops = 1) : Window(Window), Factor(Factor), Drops(Drops) {}
 
   TScreen Capture() { return TScreen(Window.Capture(), Factor); }
 
@@ -78,15 +80,17 @@ public:
   }
 
   // Sends a key and waits until the piece shows in one of the Allowed
-  // places, each also accepted one row lower: a drop may come in between.
+  // places, each also accepted as many rows lower as drops may come in
+  // between.
   TCells KeyAndExpect(const char* Key, const std::vector<TCells>& Allowed, const char* What) {
     Window.Key(Key);
     TScreen Screen = WaitFor(
         [&](const TScreen& S) {
           const TCells Now = S.Occupied();
           for (const TCells& A : Allowed)
-            if (Now == A || Now == Shifted(A, 1, 0))
-              return true;
+            for (int Dropped = 0; Dropped <= Drops; ++Dropped)
+              if (Now == Shifted(A, Dropped, 0))
+                return true;
           return false;
         },
         What);
@@ -310,6 +314,7 @@ private:
 
   W& Window;
   double Factor;
+  int Drops;
 };
 
 } // namespace play

@@ -109,8 +109,9 @@ inline TPlan BestPlan(const TCells& Settled, const TPiece& Piece) {
 
 // Drops the moving piece row by row until the next one has come in, seen by
 // the preview changing; a few keys are sent at a time so that none reaches
-// the next piece.
-template <typename W> bool DropUntilTheNextPieceComes(W& Window, const std::optional<TPiece>& Shown) {
+// the next piece. The window is drawn at Factor.
+template <typename W>
+bool DropUntilTheNextPieceComes(W& Window, const std::optional<TPiece>& Shown, double Factor = 1) {
   // From the spawn row no piece takes more than this many rows to land; a
   // next piece just like the last leaves the preview as it was.
   constexpr int MostDowns = RowCount + 2;
@@ -123,7 +124,7 @@ template <typename W> bool DropUntilTheNextPieceComes(W& Window, const std::opti
           return Came = true;
         Window.Key("Down");
         SleepMs(40);
-        const TScreen Screen(Window.Capture());
+        const TScreen Screen(Window.Capture(), Factor);
         const std::optional<TPiece> Now = NextPiece(Screen);
         Gone = !Screen.Valid();
         Came = Now && (!Shown || Now->Shape != Shown->Shape || Now->Rotation != Shown->Rotation);
@@ -135,21 +136,22 @@ template <typename W> bool DropUntilTheNextPieceComes(W& Window, const std::opti
 
 // Plays piece after piece, at most Pieces of them, until RowsWanted rows
 // have been cleared; how many were. Where it could not go on, or cleared
-// none, Failure says why.
+// none, Failure says why. The window is drawn at Factor.
 template <typename W>
-int PlayUntilRowsCleared(W& Window, int RowsWanted, std::string& Failure, int Pieces = 60) {
+int PlayUntilRowsCleared(W& Window, int RowsWanted, std::string& Failure, int Pieces = 60,
+                         double Factor = 1) {
   std::optional<TPiece> Next;
-  const auto Shown = [&] { return (Next = NextPiece(TScreen(Window.Capture()))).has_value(); };
+  const auto Shown = [&] { return (Next = NextPiece(TScreen(Window.Capture(), Factor))).has_value(); };
   WaitUntil(Patience, Shown, 20);
   // The first piece is unknown until it shows; it is simply dropped.
-  if (!Next || !DropUntilTheNextPieceComes(Window, Next)) {
+  if (!Next || !DropUntilTheNextPieceComes(Window, Next, Factor)) {
     Failure = "no next piece in the preview box";
     return 0;
   }
   int Cleared = 0;
   for (int Piece = 0; Piece < Pieces && Cleared < RowsWanted; ++Piece) {
     const TPiece Current = *Next;
-    const TScreen Screen(Window.Capture());
+    const TScreen Screen(Window.Capture(), Factor);
     if (!Screen.Valid()) {
       Failure = "the window went after " + std::to_string(Piece) + " pieces";
       return Cleared;
@@ -166,12 +168,12 @@ int PlayUntilRowsCleared(W& Window, int RowsWanted, std::string& Failure, int Pi
       Window.Key("space");
     for (std::int32_t Col = SpawnCol; Col != Plan.Col; Col += Plan.Col < SpawnCol ? -1 : 1)
       Window.Key(Plan.Col < SpawnCol ? "Left" : "Right");
-    if (!DropUntilTheNextPieceComes(Window, Next)) {
+    if (!DropUntilTheNextPieceComes(Window, Next, Factor)) {
       Failure = "the game ended or stopped after " + std::to_string(Piece) + " pieces";
       return Cleared;
     }
     SleepMs(40);
-    const TCells After = TScreen(Window.Capture()).Occupied();
+    const TCells After = TScreen(Window.Capture(), Factor).Occupied();
     if (After.size() < Settled.size() + 4)
       Cleared += static_cast<int>(Settled.size() + 4 - After.size()) / ColCount;
   }

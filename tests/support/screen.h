@@ -120,6 +120,9 @@ public:
   }
   int MenuBarMiddle() const { return Top / 2; }
   int MenuBarHeight() const { return Top; }
+  // The whole capture's size in device pixels, the menu bar's rows included.
+  int Width() const { return P.Width; }
+  int Height() const { return P.Height; }
 
 private:
   int DeviceOf(int Logical) const { return static_cast<int>(std::lround(Logical * Factor)); }

@@ -14,29 +14,57 @@
 //   offline         -> ok, once the service worker keeps the files, the server
 //                      has stopped and the page has loaded again
 //   installable     -> the installability errors Chromium reports, or none
+//   around MARGIN   -> as capture, of the window and MARGIN CSS pixels of the
+//                      page around it (as far as the viewport goes)
+//   tap X Y         -> ok; a finger's tap, at device pixels of the capture
+//   swipe X Y DX DY -> ok; a finger from there DX, DY CSS pixels on, lifted
+//   press NAME MS   -> ok; the touch control of that name held MS ms
+//   touch           -> key=value ...: the touch controls as laid out
+//   hide, show      -> ok; the page hidden, as a tab in the background is, or
+//                      shown again
+//   focus           -> the focused element's role and text, or none
+//   tree            -> the accessibility tree: role:name|..., in its order,
+//                      without the nodes a screen reader skips
 //
-// Usage: node bridge.mjs SITE_DIR FACTOR WIDTHxHEIGHT [app | second=RATIO]
+// Usage: node bridge.mjs SITE_DIR FACTOR WIDTHxHEIGHT [MODE[,MODE...]]
 //   With app, the page opens as an installed app's window does: standalone,
-//   a window of its own that the page may close. With second, the desktop has
-//   two screens side by side, the first at FACTOR and the second at RATIO,
-//   and the window starts on the first.
+//   a window of its own that the page may close. With second=RATIO, the
+//   desktop has two screens side by side, the first at FACTOR and the second
+//   at RATIO, and the window starts on the first. With touch, the browser is
+//   a phone's or a tablet's: a touch screen and no mouse, WIDTHxHEIGHT the
+//   viewport in CSS pixels at FACTOR. With background, the page opens hidden.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
-import { chromium } from "playwright-core";
+import { chromium, firefox } from "playwright-core";
 import { serveSite, siteUrl } from "../../tools/serve-site.mjs";
-import { chromiumPath, QuietArguments } from "./chromium.mjs";
+import { chromiumPath, firefoxPath, QuietArguments } from "./browsers.mjs";
+import { launchWebKit } from "./webkit.mjs";
 
-const [site, factor, size, mode] = process.argv.slice(2);
+const [site, factor, size, modeList] = process.argv.slice(2);
 const [width, height] = (size || "900x900").split("x").map(Number);
-const second = mode?.startsWith("second=") ? Number(mode.slice("second=".length)) : 0;
+const modes = (modeList || "").split(",");
+const mode = modes.includes("app") ? "app" : "";
+const touch = modes.includes("touch");
+// Chromium, or Firefox through WebDriver BiDi, or WebKitGTK through its
+// WebDriver: the two others play the game and draw it; what only Chromium's
+// protocol reaches (touch, the accessibility tree, the install, the screens)
+// is Chromium's alone.
+const engine = modes.find((m) => m === "firefox" || m === "webkit") || "chromium";
+const second = Number(modes.find((m) => m.startsWith("second="))?.slice("second=".length) || 0);
 const SecondScreenLeft = 2000;
-// One screen at the factor, as a high-density one or a zoom gives it, or two.
-const screens = second
-  ? [`--screen-info={0,0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${factor}}` +
-       `{${SecondScreenLeft},0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${second}}`]
-  : [`--force-device-scale-factor=${factor}`];
+// One screen at the factor, as a high-density one or a zoom gives it, or two;
+// a touch device's is emulated with its viewport.
+const screens = touch
+  ? []
+  : second
+    ? [`--screen-info={0,0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${factor}}` +
+         `{${SecondScreenLeft},0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${second}}`]
+    : [`--force-device-scale-factor=${factor}`];
+const device = touch
+  ? { viewport: { width, height }, deviceScaleFactor: Number(factor), isMobile: true, hasTouch: true }
+  : { viewport: null };
 
 const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown", space: "Space",
                Escape: "Escape", Return: "Enter", BackSpace: "Backspace", Tab: "Tab", Alt_L: "Alt",
@@ -46,19 +74,29 @@ let server = await serveSite(site);
 const url = siteUrl(server);
 // A profile of its own, as a player's browser has: Chromium offers no install
 // from an incognito window.
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-chromium-"));
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), `brikolo-${engine}-`));
 // However the bridge ends.
 process.on("exit", () => fs.rmSync(profile, { recursive: true, force: true }));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath(),
-  viewport: null,
-  // A real device scale factor, not an emulated one, which resamples.
-  args: [...screens, `--window-size=${width},${height}`, ...QuietArguments,
-         ...(mode === "app" ? [`--app=${url}`] : [])],
-});
+const context = await launch();
 const page = mode === "app" ? await appWindow() : context.pages()[0] || (await context.newPage());
 page.on("pageerror", (error) => process.stderr.write(`bridge: the page failed: ${error.message}\n`));
-const cdp = await context.newCDPSession(page);
+const cdp = engine === "chromium" ? await context.newCDPSession(page) : null;
+
+async function launch() {
+  if (engine === "firefox")
+    // Firefox draws at the ratio it is told as at a screen's own.
+    return firefox.launchPersistentContext(profile, { channel: "moz-firefox", executablePath: firefoxPath(),
+                                                      headless: true, viewport: { width, height },
+                                                      deviceScaleFactor: Number(factor) });
+  if (engine === "webkit") return (await launchWebKit({ factor: Number(factor), width, height })).context;
+  return chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    ...device,
+    // A real device scale factor, not an emulated one, which resamples.
+    args: [...screens, `--window-size=${width},${height}`, ...QuietArguments,
+           ...(mode === "app" ? [`--app=${url}`] : [])],
+  });
+}
 
 // Which keys reached the page and whether it kept their default from the
 // browser, read once every listener has had them.
@@ -66,6 +104,21 @@ await context.addInitScript(() => {
   window.brikoloKeys = [];
   addEventListener("keydown", (e) => setTimeout(() => window.brikoloKeys.push(`${e.code}:${e.defaultPrevented ? 1 : 0}`)));
 });
+
+// Headless Chromium never hides a page: the page is told it is hidden as a
+// browser tells it, by its visibility state and the event of its change.
+function setHidden(hidden) {
+  if (hidden) {
+    for (const [name, value] of [["visibilityState", "hidden"], ["hidden", true]])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+  } else {
+    delete document.visibilityState;
+    delete document.hidden;
+  }
+  document.dispatchEvent(new Event("visibilitychange"));
+}
+if (modes.includes("background"))
+  await context.addInitScript(`(${setHidden})(true)`);
 
 async function appWindow() {
   for (;;) {
@@ -89,10 +142,25 @@ async function gameBox() {
   });
 }
 
+// Touches go in as a touch screen sends them, in CSS pixels of the viewport.
+async function touchAt(type, x, y) {
+  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+}
+
 const commands = {
-  async capture() {
+  async capture(margin) {
     const box = page.isClosed() ? null : await gameBox();
     if (!box) return "0 0 0 0 -";
+    // An emulated device paints every element from a whole CSS pixel, the
+    // nearest to where the layout puts it.
+    if (touch) Object.assign(box, { x: Math.round(box.x), y: Math.round(box.y) });
+    if (margin) {
+      const m = Number(margin);
+      const viewport = await page.evaluate(() => [innerWidth, innerHeight]);
+      const from = { x: Math.max(0, box.x - m), y: Math.max(0, box.y - m) };
+      const to = { x: Math.min(viewport[0], box.x + box.width + m), y: Math.min(viewport[1], box.y + box.height + m) };
+      Object.assign(box, { x: from.x, y: from.y, width: to.x - from.x, height: to.y - from.y, inner: { ...box } });
+    }
     // From a CSS pixel that starts on a device pixel, as the window does, and
     // on whole CSS pixels, which Chromium captures as drawn (a clip that
     // starts inside one showed a canvas unpainted); cut to the window by
@@ -100,13 +168,112 @@ const commands = {
     let step = 1;
     while (step < 8 && Math.abs(step * box.ratio - Math.round(step * box.ratio)) > 1e-6) ++step;
     const down = (v) => (step < 8 ? Math.floor(v / step) * step : 0);
-    const x = down(box.x), y = down(box.y);
-    const { data } = await cdp.send("Page.captureScreenshot", {
-      format: "png", captureBeyondViewport: false,
-      clip: { x, y, width: Math.ceil(box.x + box.width) - x, height: Math.ceil(box.y + box.height) - y, scale: 1 },
-    });
+    // WebKit's WebDriver captures the whole viewport.
+    const x = engine === "webkit" ? 0 : down(box.x), y = engine === "webkit" ? 0 : down(box.y);
+    const clip = { x, y, width: Math.ceil(box.x + box.width) - x, height: Math.ceil(box.y + box.height) - y };
+    // The protocol's capture of an emulated device is in CSS pixels, scaled
+    // up: Playwright's is in its device pixels.
+    const data = touch || engine !== "chromium"
+      ? (await page.screenshot({ clip, scale: "device" })).toString("base64")
+      : (await cdp.send("Page.captureScreenshot", { format: "png", captureBeyondViewport: false,
+                                                    clip: { ...clip, scale: 1 } })).data;
     const device = (v) => Math.round(v * box.ratio);
+    // Around the window: the whole picture, and where the window lies in it.
+    if (box.inner)
+      return `${device(box.width)} ${device(box.height)} ${device(box.x - x)} ${device(box.y - y)} ${data} ` +
+             `${device(box.inner.x - box.x)} ${device(box.inner.y - box.y)} ${device(box.inner.width)} ` +
+             `${device(box.inner.height)}`;
     return `${device(box.width)} ${device(box.height)} ${device(box.x - x)} ${device(box.y - y)} ${data}`;
+  },
+  async around(margin) {
+    return commands.capture(margin);
+  },
+  async tap(x, y) {
+    const box = await gameBox();
+    const at = [box.x + Number(x) / box.ratio, box.y + Number(y) / box.ratio];
+    await touchAt("touchStart", ...at);
+    await touchAt("touchEnd", ...at);
+    return "ok";
+  },
+  async swipe(x, y, dx, dy) {
+    const box = await gameBox();
+    const from = [box.x + Number(x) / box.ratio, box.y + Number(y) / box.ratio];
+    const steps = Math.max(1, Math.ceil(Math.hypot(Number(dx), Number(dy)) / 15));
+    await touchAt("touchStart", ...from);
+    for (let i = 1; i <= steps; ++i)
+      await touchAt("touchMove", from[0] + (Number(dx) * i) / steps, from[1] + (Number(dy) * i) / steps);
+    await touchAt("touchEnd", from[0] + Number(dx), from[1] + Number(dy));
+    return "ok";
+  },
+  async press(name, ms) {
+    const r = await page.evaluate((name) => {
+      const b = document.querySelector(`#touch button[aria-label="${name}"]`)?.getBoundingClientRect();
+      return b && b.width > 0 ? { x: b.left + b.width / 2, y: b.top + b.height / 2 } : null;
+    }, name);
+    if (!r) return `error no touch control ${name} shows`;
+    await touchAt("touchStart", r.x, r.y);
+    if (Number(ms) > 0) await new Promise((resolve) => setTimeout(resolve, Number(ms)));
+    await touchAt("touchEnd", r.x, r.y);
+    return "ok";
+  },
+  async touch() {
+    const t = await page.evaluate(() => {
+      const touch = document.getElementById("touch");
+      const game = document.getElementById("game").getBoundingClientRect();
+      const buttons = [...touch.querySelectorAll("button")].map((b) => ({ name: b.getAttribute("aria-label"),
+                                                                          r: b.getBoundingClientRect() }));
+      const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+      const apart = (r) => r.right <= game.left || r.left >= game.right || r.bottom <= game.top || r.top >= game.bottom;
+      const menu = [...document.querySelectorAll("#menu [role=menuitem]")].map((i) => {
+        const a = getComputedStyle(i, "::after");
+        return a.content !== "none" ? parseFloat(a.height) : i.getBoundingClientRect().height;
+      });
+      return {
+        shown: touch.hidden ? 0 : 1,
+        names: JSON.stringify(buttons.map((b) => b.name).join(",")),
+        smallest: Math.min(...buttons.map((b) => Math.min(b.r.width, b.r.height))),
+        inside: buttons.every((b) => inside(b.r)) && inside(game) ? 1 : 0,
+        apart: buttons.every((b) => apart(b.r)) ? 1 : 0,
+        beside: buttons.every((b) => b.r.right <= game.left || b.r.left >= game.right) ? 1 : 0,
+        below: buttons.every((b) => b.r.top >= game.bottom) ? 1 : 0,
+        scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight ? 1 : 0,
+        menuHit: Math.min(...menu),
+      };
+    });
+    return Object.entries(t).map(([k, v]) => `${k}=${v}`).join(" ");
+  },
+  async hide() {
+    await page.evaluate(setHidden, true);
+    return "ok";
+  },
+  async show() {
+    await page.evaluate(setHidden, false);
+    return "ok";
+  },
+  async focus() {
+    return page.evaluate(() => {
+      const e = document.activeElement;
+      if (!e || e === document.body) return "none";
+      return `${e.getAttribute("role") || e.tagName.toLowerCase()}:${e.textContent.trim()}`;
+    });
+  },
+  async tree() {
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const skipped = new Set(["generic", "none", "InlineTextBox", "LineBreak", "paragraph", "RootWebArea"]);
+    const out = [];
+    const walk = (node) => {
+      if (!node) return;
+      const role = node.role?.value;
+      const name = node.name?.value || "";
+      const live = node.properties?.find((p) => p.name === "live")?.value?.value;
+      if (!node.ignored && !skipped.has(role) && !(role === "StaticText" && out.at(-1)?.endsWith(":" + name)))
+        out.push(`${role}${live && live !== "off" ? "(" + live + ")" : ""}:${name}`);
+      else if (!node.ignored && live && live !== "off") out.push(`live(${live}):${name}`);
+      for (const child of node.childIds || []) walk(byId.get(child));
+    };
+    walk(nodes[0]);
+    return out.join("|");
   },
   async key(name, held) {
     const key = Keys[name] || name;
@@ -122,7 +289,10 @@ const commands = {
     if (page.isClosed()) return "closed=1";
     const s = await page.evaluate(() => ({
       ended: document.getElementById("ended").hidden ? 0 : 1,
-      endedText: JSON.stringify(document.getElementById("ended").textContent),
+      endedText: JSON.stringify(document.querySelector("#ended p").textContent),
+      again: JSON.stringify(document.getElementById("again").textContent),
+      news: JSON.stringify(document.getElementById("news").textContent),
+      visibility: document.visibilityState,
       shown: document.getElementById("game").hidden ? 0 : 1,
       title: JSON.stringify(document.title),
       ratio: devicePixelRatio,

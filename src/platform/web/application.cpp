@@ -18,6 +18,7 @@ namespace {
 EM_ASYNC_JS(void, WaitForInput, (double Ms), { await Module.brikolo.wait(Ms); });
 EM_JS(void, StartPage, (), { Module.brikolo.start(); });
 EM_JS(void, EndPage, (), { Module.brikolo.end(); });
+EM_JS(double, PageNow, (), { return Module.brikolo.now(); });
 EM_JS(int, TakeInput, (int* Values), {
   const e = Module.brikolo.take();
   HEAP32[Values >> 2] = e.a;
@@ -28,9 +29,9 @@ EM_JS(int, TakeInput, (int* Values), {
 
 class TPageClock final : public TClock {
 public:
-  std::uint64_t Nanoseconds() override {
-    return static_cast<std::uint64_t>(std::llround(emscripten_get_now() * 1e6));
-  }
+  // The game's time, which stands still while the page is hidden: a game in
+  // a tab in the background does not go on by itself.
+  std::uint64_t Nanoseconds() override { return static_cast<std::uint64_t>(std::llround(PageNow() * 1e6)); }
   // A paint that waits wakes it, as a desktop's paint message does: what a
   // drop or a landing changed is on screen by the next frame, not the next drop.
   void WaitMessage(std::uint32_t TimeoutMs) override {

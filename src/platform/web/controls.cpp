@@ -13,6 +13,7 @@ namespace {
 // NOLINTBEGIN: the page's script, in the program's own words.
 EM_JS(int, PageLabel, (), { return Module.brikolo.label(); });
 EM_JS(void, PageLabelText, (int Id, const char* Text), { Module.brikolo.labelText(Id, UTF8ToString(Text)); });
+EM_JS(void, PageLabelBoxed, (int Id, bool Boxed), { Module.brikolo.labelBoxed(Id, Boxed); });
 EM_JS(void, PageLabelFont, (int Id, int Size, bool Bold, std::uint32_t Color),
       { Module.brikolo.labelFont(Id, Size, Bold, Color); });
 EM_JS(void, PageLabelPlace, (int Id, int Left, int Top, int Width, int Height, bool Shown),
@@ -94,7 +95,9 @@ void LabelChanged(TLabel& Label, TLabelChange What) {
     break;
   }
   case TLabelChange::Color:
-    // The background is the canvas's, painted with the form.
+    // The background is the canvas's, painted with the form; a label with
+    // one of its own is a value, read with its heading.
+    PageLabelBoxed(Element, Label.Color().has_value());
     break;
   }
 }

@@ -78,9 +78,12 @@ void AddToPaint(TForm& Form, const TRect& Area) {
   UnionRect(Invalid, Invalid, Area);
 }
 
+// From the canvas's first device row, the menu bar's end, to the client
+// area's last: where a fractional factor puts the client area's first logical
+// row half a device pixel into the menu bar, that half row is the bar's.
 TSize ClientDevice(const TForm& Form) {
   const TRect Cover = ClientGrid(Form).Cover(WholeClient(Form));
-  return TSize{Cover.Width(), Cover.Height()};
+  return TSize{Cover.Right, Cover.Bottom};
 }
 
 void ApplyLayout(const TForm& Form) {

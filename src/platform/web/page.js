@@ -11,13 +11,34 @@ Module["brikolo"] = (function () {
   // browser's.
   const Keys = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Escape: 27 };
   const Shift = 1;
+  const Left = 37, Right = 39, Down = 40, Turn = 32;
+  // A control held down repeats as a held key does: once at once, then again
+  // after a pause, then steadily.
+  const RepeatDelay = 400, RepeatEvery = 60; // ms
+  // A touch on the field that lifts soon without going far is a tap.
+  const TapSlop = 10, TapTime = 500; // CSS pixels, ms
+  // A swipe moves the piece a column or a row per cell it crosses.
+  const CellPitch = 20; // logical pixels
+  // Between the touch controls and the window, in CSS pixels.
+  const ControlsGap = 8;
+  // A counter is read with the heading straight above it, at most this far.
+  const HeadingReach = 20; // logical pixels
 
   const page = {};
   const queue = [];
   let wake = null;
   let timer = 0;
   let ratioQuery = null;
+  // A logical pixel's CSS size, and the room the touch controls take.
+  let unit = 1;
+  let reserve = { left: 0, top: 0, right: 0, bottom: 0 };
+  // The game's clock stands still while the page is hidden.
+  let hiddenSince = -1, hiddenFor = 0;
+  let swipe = null;
+  // Each label: its element, text, place in logical pixels, whether it shows
+  // and whether it has a background of its own, as a counter's box has.
   const labels = [null];
+  let readingDue = false;
   const colours = new Map();
 
   function element(id) {
@@ -53,6 +74,10 @@ Module["brikolo"] = (function () {
     wakeUp();
   }
 
+  function pressKey(key) {
+    push({ kind: Kind.Key, a: key, b: 0 });
+  }
+
   function onKey(event) {
     if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return;
     const key = Keys[event.key];
@@ -60,6 +85,140 @@ Module["brikolo"] = (function () {
     // Neither a scroll nor a click of whatever has the focus.
     event.preventDefault();
     push({ kind: Kind.Key, a: key, b: event.shiftKey ? Shift : 0 });
+  }
+
+  function onVisibility() {
+    const now = performance.now();
+    if (document.visibilityState === "hidden") {
+      if (hiddenSince < 0) hiddenSince = now;
+      // The wait goes on until the page shows again.
+      if (timer) {
+        clearTimeout(timer);
+        timer = 0;
+      }
+    } else if (hiddenSince >= 0) {
+      hiddenFor += now - hiddenSince;
+      hiddenSince = -1;
+      wakeUp();
+    }
+  }
+
+  // The touch controls show from the first touch on, where the primary
+  // pointer is not coarse already; the window makes room for them.
+  function usingTouch() {
+    if (!page.touch.hidden) return;
+    document.documentElement.classList.add("touch");
+    page.touch.hidden = false;
+    onRescale();
+  }
+
+  // The finger's moves and lift reach the element it went down on, wherever
+  // it goes.
+  function capture(element, event) {
+    if (element.setPointerCapture) element.setPointerCapture(event.pointerId);
+  }
+
+  function holdable(button) {
+    const key = Number(button.dataset.key);
+    let delay = 0, repeat = 0;
+    const release = () => {
+      clearTimeout(delay);
+      clearInterval(repeat);
+      delay = repeat = 0;
+      button.classList.remove("held");
+    };
+    button.addEventListener("pointerdown", (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      release();
+      button.classList.add("held");
+      pressKey(key);
+      delay = setTimeout(() => (repeat = setInterval(() => pressKey(key), RepeatEvery)), RepeatDelay);
+      capture(button, event);
+    });
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(type, release);
+    // No focus, so that no key goes to the control.
+    button.addEventListener("mousedown", (event) => event.preventDefault());
+    // A screen reader's or a switch's activation comes without a pointer.
+    button.addEventListener("click", (event) => {
+      if (event.detail === 0) pressKey(key);
+    });
+  }
+
+  function onFieldDown(event) {
+    if (event.pointerType === "mouse" || swipe) return;
+    usingTouch();
+    event.preventDefault();
+    capture(page.client, event);
+    swipe = { id: event.pointerId, x: event.clientX, y: event.clientY, fromX: event.clientX, fromY: event.clientY,
+              since: event.timeStamp, moved: false };
+  }
+
+  function onFieldMove(event) {
+    if (!swipe || event.pointerId !== swipe.id) return;
+    const cell = CellPitch * unit;
+    for (; event.clientX - swipe.x >= cell; swipe.x += cell, swipe.moved = true) pressKey(Right);
+    for (; swipe.x - event.clientX >= cell; swipe.x -= cell, swipe.moved = true) pressKey(Left);
+    for (; event.clientY - swipe.y >= cell; swipe.y += cell, swipe.moved = true) pressKey(Down);
+    // Up moves nothing: rows down count from the highest point.
+    swipe.y = Math.min(swipe.y, event.clientY);
+  }
+
+  function onFieldUp(event) {
+    if (!swipe || event.pointerId !== swipe.id) return;
+    const far = Math.hypot(event.clientX - swipe.fromX, event.clientY - swipe.fromY);
+    if (event.type === "pointerup" && !swipe.moved && far < TapSlop && event.timeStamp - swipe.since < TapTime)
+      pressKey(Turn);
+    swipe = null;
+  }
+
+  // The labels as a screen reader reads them: in the window's order, top to
+  // bottom, then left to right, each counter with its heading; a change of a
+  // counter's value, and a label that shows again, told politely.
+  function readLater() {
+    if (readingDue) return;
+    readingDue = true;
+    queueMicrotask(read);
+  }
+
+  function headingOf(value, shown) {
+    let best = null;
+    for (const h of shown) {
+      const below = value.top - (h.top + h.height);
+      const across = h.left < value.left + value.width && value.left < h.left + h.width;
+      if (!h.boxed && below >= 0 && below <= HeadingReach && across && (!best || h.top > best.top)) best = h;
+    }
+    return best;
+  }
+
+  function read() {
+    readingDue = false;
+    const shown = labels.filter((l) => l && l.shown && l.text !== "");
+    const headings = new Set();
+    const items = [];
+    for (const l of shown) {
+      const heading = l.boxed ? headingOf(l, shown) : null;
+      if (heading) headings.add(heading);
+      items.push({ label: l, at: heading || l, text: (heading ? heading.text + ": " : "") + l.text });
+    }
+    const reading = items
+      .filter((item) => !headings.has(item.label))
+      .sort((a, b) => a.at.top - b.at.top || a.at.left - b.at.left);
+    const news = [];
+    for (const item of reading) {
+      const l = item.label;
+      const text = item.text.replace(/\s*\n\s*/g, " ").trim();
+      if ((l.spoken !== undefined && l.spoken !== text && l.boxed) || l.wasHidden) news.push(text);
+      l.spoken = text;
+      l.wasHidden = false;
+    }
+    const lines = page.reading.children;
+    while (lines.length > reading.length) page.reading.lastChild.remove();
+    while (lines.length < reading.length) page.reading.appendChild(document.createElement("p"));
+    reading.forEach((item, i) => {
+      if (lines[i].textContent !== item.label.spoken) lines[i].textContent = item.label.spoken;
+    });
+    if (news.length > 0) page.news.textContent = news.join(", ");
   }
 
   function onRescale() {
@@ -82,25 +241,58 @@ Module["brikolo"] = (function () {
     page.client = element("client");
     page.game = element("game");
     page.measure = element("measure");
+    page.reading = element("reading");
+    page.news = element("news");
+    page.touch = element("touch");
     addEventListener("keydown", onKey);
     addEventListener("resize", onRescale);
+    document.addEventListener("visibilitychange", onVisibility);
     watchRatio();
+    // A page opened in the background starts its game when it first shows.
+    onVisibility();
+    for (const button of page.touch.querySelectorAll("button")) holdable(button);
+    page.client.addEventListener("pointerdown", onFieldDown);
+    page.client.addEventListener("pointermove", onFieldMove);
+    page.client.addEventListener("pointerup", onFieldUp);
+    page.client.addEventListener("pointercancel", onFieldUp);
+    if (matchMedia("(pointer: coarse)").matches) usingTouch();
   };
 
   page.ratio = function () {
     return devicePixelRatio;
   };
 
+  // What the window may take of the page, in CSS pixels: all of it but the
+  // touch controls' room, below it upright and on both sides across.
   page.viewport = function () {
-    return [document.documentElement.clientWidth, document.documentElement.clientHeight];
+    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    reserve = { left: 0, top: 0, right: 0, bottom: 0 };
+    if (!page.touch.hidden) {
+      const upright = width <= height;
+      page.touch.className = upright ? "upright" : "across";
+      const [first, second] = page.touch.children;
+      if (upright) reserve.bottom = height - first.getBoundingClientRect().top + ControlsGap;
+      else {
+        reserve.left = first.getBoundingClientRect().right + ControlsGap;
+        reserve.right = width - second.getBoundingClientRect().left + ControlsGap;
+      }
+    }
+    return [Math.max(0, width - reserve.left - reserve.right), Math.max(0, height - reserve.top - reserve.bottom)];
   };
 
-  // Resolves at the first input, or after ms where ms is not negative.
+  // The game's time in ms, which stands still while the page is hidden.
+  page.now = function () {
+    const now = performance.now();
+    return now - hiddenFor - (hiddenSince >= 0 ? now - hiddenSince : 0);
+  };
+
+  // Resolves at the first input, or after ms where ms is not negative and
+  // the page shows; a hidden page waits until it shows again.
   page.wait = function (ms) {
     if (queue.length > 0) return Promise.resolve();
     return new Promise((resolve) => {
       wake = resolve;
-      if (ms >= 0) timer = setTimeout(wakeUp, ms);
+      if (ms >= 0 && hiddenSince < 0) timer = setTimeout(wakeUp, ms);
     });
   };
 
@@ -119,12 +311,13 @@ Module["brikolo"] = (function () {
   };
 
   // Everything in device pixels but unit, the CSS pixels of a logical one.
-  page.layout = function (unit, left, top, menu, width, height) {
+  page.layout = function (cssUnit, left, top, menu, width, height) {
     const ratio = devicePixelRatio;
     const style = page.game.style;
+    unit = cssUnit;
     style.setProperty("--unit", unit + "px");
-    style.left = left / ratio + "px";
-    style.top = top / ratio + "px";
+    style.left = reserve.left + left / ratio + "px";
+    style.top = reserve.top + top / ratio + "px";
     page.menu.style.height = menu / ratio + "px";
     page.canvas.style.width = width / ratio + "px";
     page.canvas.style.height = height / ratio + "px";
@@ -140,26 +333,43 @@ Module["brikolo"] = (function () {
     const item = document.createElement("span");
     item.setAttribute("role", "menuitem");
     item.textContent = caption;
+    // Reached with Tab, chosen with Enter; the game's keys stay the game's.
+    item.tabIndex = 0;
+    const choose = () => push({ kind: Kind.Click, a: index, b: 0 });
+    item.addEventListener("keydown", (event) => {
+      if (event.key !== "Enter" || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+      event.preventDefault();
+      choose();
+    });
     // A click leaves the focus where it was, so that no key goes to the item.
     item.addEventListener("mousedown", (event) => event.preventDefault());
-    item.addEventListener("click", () => push({ kind: Kind.Click, a: index, b: 0 }));
+    item.addEventListener("click", choose);
     page.menu.appendChild(item);
   };
 
   page.label = function () {
-    const label = document.createElement("div");
-    label.className = "label";
-    page.client.appendChild(label);
-    labels.push(label);
+    const element = document.createElement("div");
+    element.className = "label";
+    // Read in the window's order, with its heading: see read().
+    element.setAttribute("aria-hidden", "true");
+    page.client.appendChild(element);
+    labels.push({ element: element, text: "", left: 0, top: 0, width: 0, height: 0, shown: false, boxed: false });
     return labels.length - 1;
   };
 
   page.labelText = function (id, text) {
-    labels[id].textContent = text;
+    labels[id].element.textContent = text;
+    labels[id].text = text;
+    readLater();
+  };
+
+  page.labelBoxed = function (id, boxed) {
+    labels[id].boxed = boxed;
+    readLater();
   };
 
   page.labelFont = function (id, size, bold, bgr) {
-    const style = labels[id].style;
+    const style = labels[id].element.style;
     style.setProperty("--size", String(size));
     style.fontWeight = bold ? "bold" : "normal";
     style.color = cssColour(bgr);
@@ -167,12 +377,16 @@ Module["brikolo"] = (function () {
 
   // In logical pixels.
   page.labelPlace = function (id, left, top, width, height, shown) {
-    const style = labels[id].style;
+    const label = labels[id];
+    const style = label.element.style;
     style.setProperty("--left", String(left));
     style.setProperty("--top", String(top));
     style.setProperty("--width", String(width));
     style.setProperty("--height", String(height));
-    labels[id].hidden = !shown;
+    label.element.hidden = !shown;
+    if (shown && label.placed && !label.shown) label.wasHidden = true;
+    Object.assign(label, { left: left, top: top, width: width, height: height, shown: shown, placed: true });
+    readLater();
   };
 
   // The text's size in CSS pixels at a logical pixel's CSS size of 1.
@@ -207,17 +421,22 @@ Module["brikolo"] = (function () {
   page.stop = function () {
     removeEventListener("keydown", onKey);
     removeEventListener("resize", onRescale);
+    document.removeEventListener("visibilitychange", onVisibility);
     if (ratioQuery) ratioQuery.removeEventListener("change", onRescale);
     wakeUp();
     queue.length = 0;
   };
 
-  // The program has ended. An installed app's window, which a page may
-  // close, closes.
+  // The program has ended: the page says so and offers itself again. An
+  // installed app's window, which a page may close, closes.
   page.end = function () {
     page.stop();
     page.game.hidden = true;
+    page.touch.hidden = true;
     element("ended").hidden = false;
+    const again = element("again");
+    again.addEventListener("click", () => location.reload());
+    again.focus();
     if (matchMedia("(display-mode: standalone)").matches || matchMedia("(display-mode: minimal-ui)").matches)
       window.close();
   };

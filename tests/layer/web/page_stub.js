@@ -18,6 +18,7 @@ Module["brikolo"] = (function () {
     stub: stub,
     start: function () {},
     ratio: function () { return stub.ratio; },
+    now: function () { return performance.now(); },
     viewport: function () { return [stub.width, stub.height]; },
     // A test never waits for ever: what it waits for is queued already.
     wait: function (ms) {
@@ -32,6 +33,7 @@ Module["brikolo"] = (function () {
     addMenuItem: function () {},
     label: function () { stub.labels.push({}); return stub.labels.length - 1; },
     labelText: function () {},
+    labelBoxed: function () {},
     labelFont: function () {},
     labelPlace: function () {},
     measureText: function (text, size) {
