@@ -503,7 +503,9 @@ TEST_P(TouchTest, AGameIsPlayedByTouchAlone) {
   EXPECT_EQ(Touch["shown"], "1") << "the touch controls show on a touch screen";
   EXPECT_EQ(Touch["names"], "Links,Rechts,Abwärts,Drehen");
   EXPECT_GE(std::stod(Touch["smallest"]), 48) << "a control's side in CSS pixels";
-  EXPECT_GE(std::stod(Touch["menuHit"]), 40) << "a menu item's hit area's height in CSS pixels";
+  EXPECT_GE(std::stod(Touch["menuHit"]), 40)
+      << "a menu item's hit area's height in CSS pixels, up from its foot and not into the field";
+  EXPECT_EQ(Touch["apart"], "1") << "a control over the window";
   EXPECT_EQ(Touch["inside"], "1") << "the window and the controls inside the viewport";
   EXPECT_EQ(Touch["scrolls"], "0") << "the page scrolls";
   EXPECT_EQ(Touch[GetParam().Upright ? "below" : "beside"], "1")
@@ -537,10 +539,22 @@ TEST_P(TouchTest, AGameIsPlayedByTouchAlone) {
   EXPECT_EQ(Failure, "");
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TouchTest,
+    // Whole ratios: Chromium resamples what it draws at an emulated fractional one.
+    testing::Values(TTouchDevice{"PhoneUprightByControls", "412x915", 3, 3, true, false, true},
+                    TTouchDevice{"PhoneUprightByGestures", "412x915", 3, 3, true, true, true},
+                    TTouchDevice{"NarrowPhoneUprightByGestures", "360x740", 3, 2.75, true, true, false},
+                    TTouchDevice{"PhoneAcrossByGestures", "915x412", 3, 2.5, false, true, false},
+                    TTouchDevice{"TabletUprightByControls", "800x1280", 2, 2, true, false, true},
+                    TTouchDevice{"TabletAcrossByGestures", "1280x800", 2, 2, false, true, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The devices played with the controls.
+class HeldControlTest : public TouchTest {};
+
 // A control held down repeats as a held key does.
-TEST_P(TouchTest, AHeldControlRepeats) {
-  if (GetParam().Gestures)
-    GTEST_SKIP() << "played with the gestures";
+TEST_P(HeldControlTest, AHeldControlRepeats) {
   ASSERT_TRUE(Page.Ready()) << Page.Failure();
   ASSERT_TRUE(WaitForFirstPaint(Page, GetParam().Factor));
   const TCells Piece =
@@ -549,17 +563,18 @@ TEST_P(TouchTest, AHeldControlRepeats) {
   Play.WaitFor([](const TScreen& S) { return !S.Occupied().empty() && MinCol(S.Occupied()) == 0; },
                "the piece at the left wall after \"Links\" held");
   EXPECT_GE(MinCol(Piece), 3) << "the piece entered far enough from the wall to tell";
+  // Let go, the control presses no more: one press moves one column.
+  Page.Press("Rechts");
+  Play.WaitFor([](const TScreen& S) { return !S.Occupied().empty() && MinCol(S.Occupied()) == 1; },
+               "the piece a column from the wall");
+  SleepMs(600);
+  EXPECT_EQ(MinCol(Play.Capture().Occupied()), 1) << "a control let go goes on pressing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Devices, TouchTest,
-    // Whole ratios: Chromium resamples what it draws at an emulated fractional one.
+    Devices, HeldControlTest,
     testing::Values(TTouchDevice{"PhoneUprightByControls", "412x915", 3, 3, true, false, true},
-                    TTouchDevice{"PhoneUprightByGestures", "412x915", 3, 3, true, true, true},
-                    TTouchDevice{"NarrowPhoneUprightByGestures", "360x740", 3, 2.75, true, true, false},
-                    TTouchDevice{"PhoneAcrossByGestures", "915x412", 3, 2.75, false, true, false},
-                    TTouchDevice{"TabletUprightByControls", "800x1280", 2, 2, true, false, true},
-                    TTouchDevice{"TabletAcrossByGestures", "1280x800", 2, 2, false, true, true}),
+                    TTouchDevice{"TabletUprightByControls", "800x1280", 2, 2, true, false, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Chromium offers to install it; the installed app's window closes on "Ende".

@@ -101,7 +101,9 @@ public:
   // shows nothing new to wait for, so two moves down follow it. Keys are
   // handled in order, and a drop alone cannot take the piece two rows in the
   // time: once it shows two rows lower, exactly above where it was, the
-  // refused key has been handled and changed nothing.
+  // refused key has been handled and changed nothing. (Where more drops may
+  // come between a key and its capture, they may; a refused key that moved
+  // the piece after all shows at the next step.)
   TCells KeyRefused(const char* Key, const TCells& Piece, const char* What) {
     Window.Key(Key);
     Window.Key("Down");

@@ -224,9 +224,14 @@ const commands = {
                                                                           r: b.getBoundingClientRect() }));
       const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
       const apart = (r) => r.right <= game.left || r.left >= game.right || r.bottom <= game.top || r.top >= game.bottom;
+      // How high a finger may touch above an item's foot and still choose it,
+      // and whether a touch just below it reaches the field instead.
       const menu = [...document.querySelectorAll("#menu [role=menuitem]")].map((i) => {
-        const a = getComputedStyle(i, "::after");
-        return a.content !== "none" ? parseFloat(a.height) : i.getBoundingClientRect().height;
+        const r = i.getBoundingClientRect(), x = r.left + r.width / 2;
+        let reach = 0;
+        while (reach < 100 && document.elementFromPoint(x, r.bottom - reach - 1) === i) ++reach;
+        const below = document.elementFromPoint(x, r.bottom + 1);
+        return below && i.contains(below) ? 0 : reach;
       });
       return {
         shown: touch.hidden ? 0 : 1,

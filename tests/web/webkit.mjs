@@ -26,7 +26,13 @@ function request(port, method, route, body) {
       const chunks = [];
       res.on("data", (c) => chunks.push(c));
       res.on("end", () => {
-        const answer = JSON.parse(Buffer.concat(chunks).toString("utf8") || "{}");
+        let answer;
+        try {
+          answer = JSON.parse(Buffer.concat(chunks).toString("utf8") || "{}");
+        } catch (error) {
+          reject(new Error(`WebKit's WebDriver answered ${method} ${route} with no JSON: ${error.message}`));
+          return;
+        }
         if (answer.value?.error) reject(new Error(`${answer.value.error}: ${answer.value.message}`));
         else resolve(answer.value);
       });
@@ -52,6 +58,7 @@ function startXServer() {
     const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "2400x2400x24", "-nolisten", "tcp"],
                          { stdio: ["ignore", "ignore", "ignore", "pipe"] });
     server.on("error", reject);
+    server.on("exit", (code) => reject(new Error(`Xvfb ended (${code}) before it took clients`)));
     server.stdio[3].on("data", (d) => resolve({ server, display: ":" + String(d).trim() }));
   });
 }

@@ -19,8 +19,10 @@ Module["brikolo"] = (function () {
   const TapSlop = 10, TapTime = 500; // CSS pixels, ms
   // A swipe moves the piece a column or a row per cell it crosses.
   const CellPitch = 20; // logical pixels
-  // Between the touch controls and the window, in CSS pixels.
-  const ControlsGap = 8;
+  // Between the touch controls and the window, in CSS pixels; and how high a
+  // finger's hit area on a menu item reaches, up from the bar's foot, into
+  // room kept free above the window so that it covers nothing of the field.
+  const ControlsGap = 8, MenuReach = 40;
   // A counter is read with the heading straight above it, at most this far.
   const HeadingReach = 20; // logical pixels
 
@@ -35,6 +37,8 @@ Module["brikolo"] = (function () {
   // The game's clock stands still while the page is hidden.
   let hiddenSince = -1, hiddenFor = 0;
   let swipe = null;
+  // What lets go of every control held down.
+  const releases = [];
   // Each label: its element, text, place in logical pixels, whether it shows
   // and whether it has a background of its own, as a counter's box has.
   const labels = [null];
@@ -91,6 +95,8 @@ Module["brikolo"] = (function () {
     const now = performance.now();
     if (document.visibilityState === "hidden") {
       if (hiddenSince < 0) hiddenSince = now;
+      // Nothing held goes on pressing, nor any swipe moving.
+      letGo();
       // The wait goes on until the page shows again.
       if (timer) {
         clearTimeout(timer);
@@ -118,6 +124,11 @@ Module["brikolo"] = (function () {
     if (element.setPointerCapture) element.setPointerCapture(event.pointerId);
   }
 
+  function letGo() {
+    for (const release of releases) release();
+    swipe = null;
+  }
+
   function holdable(button) {
     const key = Number(button.dataset.key);
     let delay = 0, repeat = 0;
@@ -127,6 +138,7 @@ Module["brikolo"] = (function () {
       delay = repeat = 0;
       button.classList.remove("held");
     };
+    releases.push(release);
     button.addEventListener("pointerdown", (event) => {
       if (event.button !== 0) return;
       event.preventDefault();
@@ -210,8 +222,8 @@ Module["brikolo"] = (function () {
       const text = item.text.replace(/\s*\n\s*/g, " ").trim();
       if ((l.spoken !== undefined && l.spoken !== text && l.boxed) || l.wasHidden) news.push(text);
       l.spoken = text;
-      l.wasHidden = false;
     }
+    for (const l of shown) l.wasHidden = false;
     const lines = page.reading.children;
     while (lines.length > reading.length) page.reading.lastChild.remove();
     while (lines.length < reading.length) page.reading.appendChild(document.createElement("p"));
@@ -255,6 +267,7 @@ Module["brikolo"] = (function () {
     page.client.addEventListener("pointermove", onFieldMove);
     page.client.addEventListener("pointerup", onFieldUp);
     page.client.addEventListener("pointercancel", onFieldUp);
+    page.client.addEventListener("lostpointercapture", onFieldUp);
     if (matchMedia("(pointer: coarse)").matches) usingTouch();
   };
 
@@ -268,13 +281,16 @@ Module["brikolo"] = (function () {
     const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
     reserve = { left: 0, top: 0, right: 0, bottom: 0 };
     if (!page.touch.hidden) {
+      reserve.top = MenuReach;
       const upright = width <= height;
       page.touch.className = upright ? "upright" : "across";
       const [first, second] = page.touch.children;
-      if (upright) reserve.bottom = height - first.getBoundingClientRect().top + ControlsGap;
+      // On whole device pixels, where the window is placed from.
+      const whole = (css) => Math.ceil(css * devicePixelRatio) / devicePixelRatio;
+      if (upright) reserve.bottom = whole(height - first.getBoundingClientRect().top + ControlsGap);
       else {
-        reserve.left = first.getBoundingClientRect().right + ControlsGap;
-        reserve.right = width - second.getBoundingClientRect().left + ControlsGap;
+        reserve.left = whole(first.getBoundingClientRect().right + ControlsGap);
+        reserve.right = whole(width - second.getBoundingClientRect().left + ControlsGap);
       }
     }
     return [Math.max(0, width - reserve.left - reserve.right), Math.max(0, height - reserve.top - reserve.bottom)];
@@ -339,6 +355,8 @@ Module["brikolo"] = (function () {
     item.addEventListener("keydown", (event) => {
       if (event.key !== "Enter" || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
       event.preventDefault();
+      // A held Enter chooses once.
+      if (event.repeat) return;
       choose();
     });
     // A click leaves the focus where it was, so that no key goes to the item.
@@ -419,6 +437,8 @@ Module["brikolo"] = (function () {
 
   // Nothing of the page listens or waits for the program any more.
   page.stop = function () {
+    letGo();
+    if (page.touch) page.touch.hidden = true;
     removeEventListener("keydown", onKey);
     removeEventListener("resize", onRescale);
     document.removeEventListener("visibilitychange", onVisibility);
