@@ -129,10 +129,11 @@ TEST_F(BrowserTest, AKeyboardAlonePlaysRestartsAndEnds) {
   Piece = Play.KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left with \"Neustart\" focused");
   // Turned, or refused where the turn does not fit, and two rows down: not a
   // new game's piece at the top of an empty field.
-  std::vector<TCells> Turned{Shifted(Piece, 2, 0)};
-  for (const play::TPose& Pose : play::PosesOf(Piece))
-    Turned.push_back(Shifted(
-        play::GridCells(Pose.Shape, (Pose.Rotation + 1) % RotationCount, Pose.GridRow, Pose.GridCol), 2, 0));
+  std::vector<TCells> Turned = play::Turned(Piece);
+  if (Turned.empty())
+    Turned.push_back(Piece);
+  for (TCells& Cells : Turned)
+    Cells = Shifted(Cells, 2, 0);
   Page.Key("space");
   Page.Key("Down");
   Play.KeyAndExpect("Down", Turned, "the piece turned by the space bar, with \"Neustart\" focused, and down");
@@ -472,9 +473,17 @@ struct TTouchDevice {
   bool Upright, Gestures;
   // Whether the factor is whole, as the whole game's readings of the counters
   // need; at a fractional one their text falls on the device grid unlike.
-  bool WholeGame;
+  bool WholeGame() const { return std::floor(Factor) == Factor; }
   friend void PrintTo(const TTouchDevice& D, std::ostream* Out) { *Out << D.Name; }
 };
+
+// Whole ratios: Chromium resamples what it draws at an emulated fractional one.
+constexpr TTouchDevice PhoneUprightByControls{"PhoneUprightByControls", "412x915", 3, 3, true, false},
+    PhoneUprightByGestures{"PhoneUprightByGestures", "412x915", 3, 3, true, true},
+    NarrowPhoneUprightByGestures{"NarrowPhoneUprightByGestures", "360x740", 3, 2.75, true, true},
+    PhoneAcrossByGestures{"PhoneAcrossByGestures", "915x412", 3, 2.5, false, true},
+    TabletUprightByControls{"TabletUprightByControls", "800x1280", 2, 2, true, false},
+    TabletAcrossByGestures{"TabletAcrossByGestures", "1280x800", 2, 2, false, true};
 
 class TouchTest : public testing::TestWithParam<TTouchDevice> {
 protected:
@@ -514,17 +523,11 @@ TEST_P(TouchTest, AGameIsPlayedByTouchAlone) {
   if (const char* Folder = std::getenv("BRIKOLO_PICTURES"); Folder != nullptr)
     SavePicture(Page.CaptureAround(10000).Pixels, std::string(Folder) + "/touch-" + GetParam().Name + ".png");
 
-  if (!GetParam().WholeGame) {
-    TCells Piece =
-        Play.WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
-    while (!HasFailure() && MinCol(Piece) > 0)
-      Piece = Play.KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
+  if (!GetParam().WholeGame()) {
+    Play.ToBothWalls(
+        Play.WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece")
+            .Occupied());
     ASSERT_FALSE(HasFailure());
-    Piece = Play.KeyRefused("Left", Piece, "a refused move left at the wall");
-    while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
-      Piece = Play.KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
-    ASSERT_FALSE(HasFailure());
-    Play.KeyRefused("Right", Piece, "a refused move right at the wall");
     ASSERT_NO_FATAL_FAILURE(Play.Restart());
     Play.WaitFor([](const TScreen& S) { return play::EnteringOnly(S.Occupied()); },
                  "an empty field after \"Neustart\"");
@@ -539,16 +542,11 @@ TEST_P(TouchTest, AGameIsPlayedByTouchAlone) {
   EXPECT_EQ(Failure, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, TouchTest,
-    // Whole ratios: Chromium resamples what it draws at an emulated fractional one.
-    testing::Values(TTouchDevice{"PhoneUprightByControls", "412x915", 3, 3, true, false, true},
-                    TTouchDevice{"PhoneUprightByGestures", "412x915", 3, 3, true, true, true},
-                    TTouchDevice{"NarrowPhoneUprightByGestures", "360x740", 3, 2.75, true, true, false},
-                    TTouchDevice{"PhoneAcrossByGestures", "915x412", 3, 2.5, false, true, false},
-                    TTouchDevice{"TabletUprightByControls", "800x1280", 2, 2, true, false, true},
-                    TTouchDevice{"TabletAcrossByGestures", "1280x800", 2, 2, false, true, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Devices, TouchTest,
+                         testing::Values(PhoneUprightByControls, PhoneUprightByGestures,
+                                         NarrowPhoneUprightByGestures, PhoneAcrossByGestures,
+                                         TabletUprightByControls, TabletAcrossByGestures),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The devices played with the controls.
 class HeldControlTest : public TouchTest {};
@@ -571,11 +569,9 @@ TEST_P(HeldControlTest, AHeldControlRepeats) {
   EXPECT_EQ(MinCol(Play.Capture().Occupied()), 1) << "a control let go goes on pressing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, HeldControlTest,
-    testing::Values(TTouchDevice{"PhoneUprightByControls", "412x915", 3, 3, true, false, true},
-                    TTouchDevice{"TabletUprightByControls", "800x1280", 2, 2, true, false, true}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Devices, HeldControlTest,
+                         testing::Values(PhoneUprightByControls, TabletUprightByControls),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Chromium offers to install it; the installed app's window closes on "Ende".
 class AppWindowTest : public BrowserTest {

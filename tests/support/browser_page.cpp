@@ -98,7 +98,7 @@ TPixels TBrowserPage::Capture() {
 }
 
 TSurroundings TBrowserPage::CaptureAround(int Margin) {
-  std::istringstream Answer(Ask("around " + std::to_string(Margin)));
+  std::istringstream Answer(Ask("capture " + std::to_string(Margin)));
   int Width = 0, Height = 0, Left = 0, Top = 0;
   std::string Png;
   TSurroundings Around;

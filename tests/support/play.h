@@ -54,6 +54,20 @@ inline bool EnteringOnly(const TCells& Cells) {
                      [](const TCell& C) { return C.first <= 3 && C.second >= 5; });
 }
 
+// What a turn shows: the next rotation in the piece's grid, where that fits
+// in the field; none where it does not, and the turn is refused. Poses that
+// look alike turn alike.
+inline std::vector<TCells> Turned(const TCells& Cells) {
+  std::vector<TCells> Next;
+  for (const TPose& Pose : PosesOf(Cells)) {
+    const TCells Grid =
+        GridCells(Pose.Shape, (Pose.Rotation + 1) % RotationCount, Pose.GridRow, Pose.GridCol);
+    if (MaxCol(Grid) < ColCount && MaxRow(Grid) < RowCount)
+      Next.push_back(Grid);
+  }
+  return Next;
+}
+
 // The field and the next-piece box, in logical pixels.
 inline constexpr TArea FieldBox{FieldLeft, FieldTop, 203, 403}, PreviewBox{256, 30, 67, 67};
 // The bump edge's colours.
@@ -110,6 +124,22 @@ public:
     return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
   }
 
+  // Moves to the left wall and a move refused there, then to the right wall
+  // and a move refused there; the piece where it is then. Every step starts
+  // from where the last one left the piece: after a failure there is nothing
+  // sound to go on from.
+  TCells ToBothWalls(TCells Piece) {
+    while (!HasFailure() && MinCol(Piece) > 0)
+      Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
+    if (!HasFailure())
+      Piece = KeyRefused("Left", Piece, "a refused move left at the wall");
+    while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
+      Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
+    if (!HasFailure())
+      Piece = KeyRefused("Right", Piece, "a refused move right at the wall");
+    return Piece;
+  }
+
   // A click on "Neustart", or on "Ende", in the menu bar.
   void Restart() { ChooseItem(1); }
   void Ende() { ChooseItem(0); }
@@ -150,31 +180,9 @@ public:
         WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
     EXPECT_GE(MinCol(Piece), 5) << "the first piece enters at column 5 onwards";
 
-    // Every step starts from where the last one left the piece: after a
-    // failure there is nothing sound to go on from.
-    while (!HasFailure() && MinCol(Piece) > 0)
-      Piece = KeyAndExpect("Left", {Shifted(Piece, 0, -1)}, "a move left");
-    if (!HasFailure())
-      Piece = KeyRefused("Left", Piece, "a refused move left at the wall");
-    while (!HasFailure() && MaxCol(Piece) < ColCount - 1)
-      Piece = KeyAndExpect("Right", {Shifted(Piece, 0, 1)}, "a move right");
-    ASSERT_FALSE(HasFailure());
-    Piece = KeyRefused("Right", Piece, "a refused move right at the wall");
+    Piece = ToBothWalls(Piece);
     ASSERT_FALSE(HasFailure());
 
-    // A turn shows the next rotation in the piece's grid, where that fits in
-    // the field; where it does not, the turn is refused. Poses that look alike
-    // turn alike.
-    auto Turned = [](const TCells& Cells) {
-      std::vector<TCells> Next;
-      for (const TPose& Pose : PosesOf(Cells)) {
-        const TCells Grid =
-            GridCells(Pose.Shape, (Pose.Rotation + 1) % RotationCount, Pose.GridRow, Pose.GridCol);
-        if (MaxCol(Grid) < ColCount && MaxRow(Grid) < RowCount)
-          Next.push_back(Grid);
-      }
-      return Next;
-    };
     auto Turn = [&](const TCells& Cells, const char* What) {
       const std::vector<TCells> Next = Turned(Cells);
       return Next.empty() ? KeyRefused("space", Cells, What) : KeyAndExpect("space", Next, What);

@@ -14,8 +14,9 @@
 //   offline         -> ok, once the service worker keeps the files, the server
 //                      has stopped and the page has loaded again
 //   installable     -> the installability errors Chromium reports, or none
-//   around MARGIN   -> as capture, of the window and MARGIN CSS pixels of the
-//                      page around it (as far as the viewport goes)
+//   capture MARGIN  -> as capture, of the window and MARGIN CSS pixels of the
+//                      page around it (as far as the viewport goes), then
+//                      LEFT TOP WIDTH HEIGHT: the window in it
 //   tap X Y         -> ok; a finger's tap, at device pixels of the capture
 //   swipe X Y DX DY -> ok; a finger from there DX, DY CSS pixels on, lifted
 //   press NAME MS   -> ok; the touch control of that name held MS ms
@@ -178,15 +179,11 @@ const commands = {
       : (await cdp.send("Page.captureScreenshot", { format: "png", captureBeyondViewport: false,
                                                     clip: { ...clip, scale: 1 } })).data;
     const device = (v) => Math.round(v * box.ratio);
+    const shot = `${device(box.width)} ${device(box.height)} ${device(box.x - x)} ${device(box.y - y)} ${data}`;
     // Around the window: the whole picture, and where the window lies in it.
-    if (box.inner)
-      return `${device(box.width)} ${device(box.height)} ${device(box.x - x)} ${device(box.y - y)} ${data} ` +
-             `${device(box.inner.x - box.x)} ${device(box.inner.y - box.y)} ${device(box.inner.width)} ` +
-             `${device(box.inner.height)}`;
-    return `${device(box.width)} ${device(box.height)} ${device(box.x - x)} ${device(box.y - y)} ${data}`;
-  },
-  async around(margin) {
-    return commands.capture(margin);
+    const { inner } = box;
+    return inner ? `${shot} ${[inner.x - box.x, inner.y - box.y, inner.width, inner.height].map(device).join(" ")}`
+                 : shot;
   },
   async tap(x, y) {
     const box = await gameBox();

@@ -11,7 +11,8 @@ Module["brikolo"] = (function () {
   // browser's.
   const Keys = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Escape: 27 };
   const Shift = 1;
-  const Left = 37, Right = 39, Down = 40, Turn = 32;
+  // The keys the field's gestures stand for.
+  const Left = Keys.ArrowLeft, Right = Keys.ArrowRight, Down = Keys.ArrowDown, Turn = Keys[" "];
   // A control held down repeats as a held key does: once at once, then again
   // after a pause, then steadily.
   const RepeatDelay = 400, RepeatEvery = 60; // ms
@@ -59,11 +60,15 @@ Module["brikolo"] = (function () {
     return text;
   }
 
-  function wakeUp() {
+  function stopTimer() {
     if (timer) {
       clearTimeout(timer);
       timer = 0;
     }
+  }
+
+  function wakeUp() {
+    stopTimer();
     if (wake) {
       const resolve = wake;
       wake = null;
@@ -98,10 +103,7 @@ Module["brikolo"] = (function () {
       // Nothing held goes on pressing, nor any swipe moving.
       letGo();
       // The wait goes on until the page shows again.
-      if (timer) {
-        clearTimeout(timer);
-        timer = 0;
-      }
+      stopTimer();
     } else if (hiddenSince >= 0) {
       hiddenFor += now - hiddenSince;
       hiddenSince = -1;
@@ -130,7 +132,8 @@ Module["brikolo"] = (function () {
   }
 
   function holdable(button) {
-    const key = Number(button.dataset.key);
+    // The key the control stands for, by the name the keyboard gives it.
+    const key = Keys[button.dataset.key];
     let delay = 0, repeat = 0;
     const release = () => {
       clearTimeout(delay);
@@ -438,6 +441,7 @@ Module["brikolo"] = (function () {
   // Nothing of the page listens or waits for the program any more.
   page.stop = function () {
     letGo();
+    // A program that fails may stop before the page has started.
     if (page.touch) page.touch.hidden = true;
     removeEventListener("keydown", onKey);
     removeEventListener("resize", onRescale);
@@ -452,7 +456,6 @@ Module["brikolo"] = (function () {
   page.end = function () {
     page.stop();
     page.game.hidden = true;
-    page.touch.hidden = true;
     element("ended").hidden = false;
     const again = element("again");
     again.addEventListener("click", () => location.reload());
