@@ -490,12 +490,7 @@ protected:
   TouchTest()
       : Page(GetParam().Ratio, {.WindowSize = GetParam().Viewport, .Touch = true}),
         Fingers(Page, GetParam().Factor, GetParam().Ratio, GetParam().Gestures),
-        Play(Fingers, GetParam().Factor, FingerDrops) {}
-
-  // A swipe is a few touch events, each of which the browser takes at its
-  // next frame, and a capture of an emulated device waits for one too: a
-  // few drops may come between a finger's key and the capture that shows it.
-  static constexpr int FingerDrops = 3;
+        Play(Fingers, GetParam().Factor) {}
 
   TBrowserPage Page;
   TFingers Fingers;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -75,10 +76,10 @@ inline constexpr std::uint32_t Highlight = 0xFFFFFF, Shadow = 0xA0A0A0, DarkShad
                                Light = 0xE3E3E3;
 
 template <typename W> class TPlayer {
+  using TClock = std::chrono::steady_clock;
+
 public:
-  // Drops is how many drops may come between a key and the capture that
-  // shows it: one, where a key and a capture each take a moment.
-  TPlayer(W& Window, double Factor, int Drops = 1) : Window(Window), Factor(Factor), Drops(Drops) {}
+  TPlayer(W& Window, double Factor) : Window(Window), Factor(Factor) {}
 
   TScreen Capture() { return TScreen(Window.Capture(), Factor); }
 
@@ -94,13 +95,17 @@ public:
   }
 
   // Sends a key and waits until the piece shows in one of the Allowed
-  // places, each also accepted as many rows lower as drops may come in
-  // between.
-  TCells KeyAndExpect(const char* Key, const std::vector<TCells>& Allowed, const char* What) {
+  // places, each also accepted as many rows lower as the game's drops may
+  // have taken it since Since: one drop per delay gone by, and one more that
+  // may have been due at the start. However long a key and a capture take,
+  // that many and no more.
+  TCells KeyAndExpect(const char* Key, const std::vector<TCells>& Allowed, const char* What,
+                      TClock::time_point Since = TClock::now()) {
     Window.Key(Key);
     TScreen Screen = WaitFor(
         [&](const TScreen& S) {
-          const TCells Now = S.Occupied();
+          const TCells Now = Moving(S);
+          const int Drops = DropsSince(Since);
           for (const TCells& A : Allowed)
             for (int Dropped = 0; Dropped <= Drops; ++Dropped)
               if (Now == Shifted(A, Dropped, 0))
@@ -108,20 +113,22 @@ public:
           return false;
         },
         What);
-    return Screen.Occupied();
+    return Moving(Screen);
   }
 
   // Sends a key the game must refuse: the piece stays where it is. That
   // shows nothing new to wait for, so two moves down follow it. Keys are
-  // handled in order, and a drop alone cannot take the piece two rows in the
-  // time: once it shows two rows lower, exactly above where it was, the
-  // refused key has been handled and changed nothing. (Where more drops may
-  // come between a key and its capture, they may; a refused key that moved
-  // the piece after all shows at the next step.)
+  // handled in order, and where a key and its capture take less than a
+  // drop's delay, a drop alone cannot take the piece two rows in the time:
+  // once it shows two rows lower, exactly above where it was, the refused key
+  // has been handled and changed nothing. (Where they take longer, more drops
+  // may come; a refused key that moved the piece after all shows at the next
+  // step.)
   TCells KeyRefused(const char* Key, const TCells& Piece, const char* What) {
+    const TClock::time_point Since = TClock::now();
     Window.Key(Key);
     Window.Key("Down");
-    return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What);
+    return KeyAndExpect("Down", {Shifted(Piece, 2, 0)}, What, Since);
   }
 
   // Moves to the left wall and a move refused there, then to the right wall
@@ -180,7 +187,29 @@ public:
         WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
     EXPECT_GE(MinCol(Piece), 5) << "the first piece enters at column 5 onwards";
 
+    // Each piece has only the time it takes to fall: the walls with the
+    // first, down to its landing, and the turns with the next.
     Piece = ToBothWalls(Piece);
+    ASSERT_FALSE(HasFailure());
+    Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
+    while (!HasFailure() && MaxRow(Piece) < RowCount - 1)
+      Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
+    ASSERT_FALSE(HasFailure());
+    const TCells Landed = Piece;
+    Window.Key("Down");
+    WaitFor(
+        [&](const TScreen& S) {
+          const TCells Now = S.Occupied();
+          TCells Rest;
+          std::set_difference(Now.begin(), Now.end(), Landed.begin(), Landed.end(),
+                              std::inserter(Rest, Rest.end()));
+          return std::includes(Now.begin(), Now.end(), Landed.begin(), Landed.end()) && !Rest.empty() &&
+                 EnteringOnly(Rest);
+        },
+        "the landed piece to stay and the next one to come");
+    ASSERT_FALSE(HasFailure());
+    Pile = Landed;
+    Piece = Moving(WaitFor([&](const TScreen& S) { return Moving(S).size() == 4; }, "the next piece whole"));
     ASSERT_FALSE(HasFailure());
 
     auto Turn = [&](const TCells& Cells, const char* What) {
@@ -204,23 +233,7 @@ public:
     ASSERT_FALSE(HasFailure());
     Piece = Turn(Piece, "a turn in the open");
     ASSERT_FALSE(HasFailure());
-    Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
-
-    while (!HasFailure() && MaxRow(Piece) < RowCount - 1)
-      Piece = KeyAndExpect("Down", {Shifted(Piece, 1, 0)}, "a move down");
-    ASSERT_FALSE(HasFailure());
-    const TCells Landed = Piece;
-    Window.Key("Down");
-    const TScreen Next = WaitFor(
-        [&](const TScreen& S) {
-          const TCells Now = S.Occupied();
-          TCells Rest;
-          std::set_difference(Now.begin(), Now.end(), Landed.begin(), Landed.end(),
-                              std::inserter(Rest, Rest.end()));
-          return std::includes(Now.begin(), Now.end(), Landed.begin(), Landed.end()) && !Rest.empty() &&
-                 EnteringOnly(Rest);
-        },
-        "the landed piece to stay and the next one to come");
+    Pile.clear();
 
     ASSERT_TRUE(PlayUntilGameOver(Window, Factor, 120000)) << "the game did not end";
     const TScreen Over = WaitFor([](const TScreen& S) { return S.HasText(NoticeLabel); }, "\"Spielende\"");
@@ -322,9 +335,26 @@ public:
 private:
   static bool HasFailure() { return testing::Test::HasFailure(); }
 
+  // The most drops a game in its first level makes from Since to now.
+  static int DropsSince(TClock::time_point Since) {
+    const auto Gone = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - Since).count();
+    return static_cast<int>(Gone / FirstDropDelay) + 1;
+  }
+
+  // What shows of the field but the pile the moving piece is played over;
+  // nothing where the pile is not all there.
+  TCells Moving(const TScreen& S) const {
+    TCells Now = S.Occupied();
+    if (!std::includes(Now.begin(), Now.end(), Pile.begin(), Pile.end()))
+      return {};
+    for (const TCell& C : Pile)
+      Now.erase(C);
+    return Now;
+  }
+
   W& Window;
   double Factor;
-  int Drops;
+  TCells Pile;
 };
 
 } // namespace play

@@ -144,8 +144,15 @@ async function gameBox() {
 }
 
 // Touches go in as a touch screen sends them, in CSS pixels of the viewport.
-async function touchAt(type, x, y) {
-  await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+function touchAt(type, x, y) {
+  return cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+}
+
+// A gesture's touches, sent at once and taken in order: a finger's tap or
+// swipe lasts as long as the browser takes, not the round trips to it, which
+// a loaded machine would stretch into a hold or a slow tap.
+async function gesture(...touches) {
+  await Promise.all(touches.map((touch) => touchAt(...touch)));
 }
 
 const commands = {
@@ -188,18 +195,16 @@ const commands = {
   async tap(x, y) {
     const box = await gameBox();
     const at = [box.x + Number(x) / box.ratio, box.y + Number(y) / box.ratio];
-    await touchAt("touchStart", ...at);
-    await touchAt("touchEnd", ...at);
+    await gesture(["touchStart", ...at], ["touchEnd", ...at]);
     return "ok";
   },
   async swipe(x, y, dx, dy) {
     const box = await gameBox();
     const from = [box.x + Number(x) / box.ratio, box.y + Number(y) / box.ratio];
     const steps = Math.max(1, Math.ceil(Math.hypot(Number(dx), Number(dy)) / 15));
-    await touchAt("touchStart", ...from);
-    for (let i = 1; i <= steps; ++i)
-      await touchAt("touchMove", from[0] + (Number(dx) * i) / steps, from[1] + (Number(dy) * i) / steps);
-    await touchAt("touchEnd", from[0] + Number(dx), from[1] + Number(dy));
+    const moves = Array.from({ length: steps }, (_, i) =>
+      ["touchMove", from[0] + (Number(dx) * (i + 1)) / steps, from[1] + (Number(dy) * (i + 1)) / steps]);
+    await gesture(["touchStart", ...from], ...moves, ["touchEnd", from[0] + Number(dx), from[1] + Number(dy)]);
     return "ok";
   },
   async press(name, ms) {
@@ -208,9 +213,13 @@ const commands = {
       return b && b.width > 0 ? { x: b.left + b.width / 2, y: b.top + b.height / 2 } : null;
     }, name);
     if (!r) return `error no touch control ${name} shows`;
-    await touchAt("touchStart", r.x, r.y);
-    if (Number(ms) > 0) await new Promise((resolve) => setTimeout(resolve, Number(ms)));
-    await touchAt("touchEnd", r.x, r.y);
+    if (Number(ms) > 0) {
+      await touchAt("touchStart", r.x, r.y);
+      await new Promise((resolve) => setTimeout(resolve, Number(ms)));
+      await touchAt("touchEnd", r.x, r.y);
+    } else {
+      await gesture(["touchStart", r.x, r.y], ["touchEnd", r.x, r.y]);
+    }
     return "ok";
   },
   async touch() {
