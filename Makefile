@@ -312,13 +312,16 @@ PLAYWRIGHT := { command -v npm >/dev/null || bash scripts/deps npm; } && \
 # playwright-core, which downloads no browser:
 # played as the Linux program is on X11, at each factor in a browser of its
 # own, and compared with the Linux program's pixels on Xvfb; by touch in a
-# phone's and a tablet's emulated screens; and in Firefox and WebKitGTK.
+# phone's and a tablet's emulated screens; and in Firefox and WebKitGTK. Then
+# the site as its host meets it: the server, a new build at the next load, the
+# worker's own folder and cache, every fault told, and the content policy.
 web-test: web-test-node
 	$(DEPS) build test browser-test
 	@$(PLAYWRIGHT)
 	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default --target browser_tests
 	BRIKOLO_SITE=$(abspath $(WEB))/site $(BUILD)/tests/browser_tests
+	BRIKOLO_SITE=$(abspath $(WEB))/site node --test tests/web/site.test.mjs
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.

@@ -52,8 +52,8 @@ add_custom_command(OUTPUT ${site}/service-worker.js ${BRIKOLO_WEB_ZIP}
           -DICONS=${site_icon_list}
           -DZIP=${BRIKOLO_WEB_ZIP} -DCHANGELOG=${PROJECT_SOURCE_DIR}/debian/changelog
           -P ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
-  DEPENDS brikolo ${site_icons} ${web_dir}/site/index.html ${web_dir}/site/manifest.webmanifest
-          ${web_dir}/site/service-worker.js.in ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
+  DEPENDS brikolo ${site_icons} ${web_dir}/site/index.html.in ${web_dir}/site/page.css
+          ${web_dir}/site/start.js ${web_dir}/site/manifest.webmanifest ${web_dir}/site/service-worker.js.in ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
           ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Putting the site together")
 add_custom_target(site ALL DEPENDS ${site}/service-worker.js ${BRIKOLO_WEB_ZIP})

@@ -180,9 +180,11 @@ const commands = {
     const x = engine === "webkit" ? 0 : down(box.x), y = engine === "webkit" ? 0 : down(box.y);
     const clip = { x, y, width: Math.ceil(box.x + box.width) - x, height: Math.ceil(box.y + box.height) - y };
     // The protocol's capture of an emulated device is in CSS pixels, scaled
-    // up: Playwright's is in its device pixels.
+    // up: Playwright's is in its device pixels. The page has no caret to
+    // hide, and the style Playwright would add for it the page's policy
+    // refuses.
     const data = touch || engine !== "chromium"
-      ? (await page.screenshot({ clip, scale: "device" })).toString("base64")
+      ? (await page.screenshot({ clip, scale: "device", caret: "initial" })).toString("base64")
       : (await cdp.send("Page.captureScreenshot", { format: "png", captureBeyondViewport: false,
                                                     clip: { ...clip, scale: 1 } })).data;
     const device = (v) => Math.round(v * box.ratio);
@@ -342,9 +344,7 @@ const commands = {
       return Promise.race([ready, new Promise((resolve) => setTimeout(() => resolve(false), 15000))]);
     });
     if (!kept) return "error no service worker controls the page";
-    const closed = new Promise((resolve) => server.close(resolve));
-    server.closeAllConnections?.();
-    await closed;
+    await new Promise((resolve) => server.close(resolve));
     await page.reload();
     await page.waitForSelector("#game:not([hidden])");
     return "ok";
