@@ -169,7 +169,8 @@ class TSite {
   }
 }
 
-function urlOf({ address, family, port }) {
+// The address of one of the site's servers.
+export function urlOf({ address, family, port }) {
   return `http://${family === "IPv6" || family === 6 ? `[${address}]` : address}:${port}/`;
 }
 

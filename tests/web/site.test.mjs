@@ -14,7 +14,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { serveSite, siteUrl } from "../../tools/serve-site.mjs";
+import { serveSite, siteUrl, urlOf } from "../../tools/serve-site.mjs";
 import { chromiumPath, QuietArguments } from "./browsers.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -85,6 +85,8 @@ async function controlled(tab) {
   });
 }
 
+const closed = (site) => new Promise((resolve) => site.close(resolve));
+
 // Polls the page until Wanted resolves true, at most Patience ms.
 async function until(wanted, what) {
   for (const end = Date.now() + Patience; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 200)))
@@ -117,9 +119,13 @@ describe("the server", () => {
   after(() => site.close());
 
   test("answers at both loopback addresses and prints one that works", async () => {
-    const { port } = site.address();
-    for (const host of ["127.0.0.1", "[::1]"]) assert.equal((await request(`http://${host}:${port}/`)).statusCode, 200, host);
-    assert.equal(siteUrl(site), `http://127.0.0.1:${port}/`);
+    const addresses = site.addresses();
+    assert.deepEqual(addresses.map((a) => [a.family, a.port]), [["IPv4", site.address().port], ["IPv6", site.address().port]]);
+    // The machine's own loopback addresses, as its interfaces name them.
+    const loopback = Object.values(os.networkInterfaces()).flat().filter((i) => i.internal).map((i) => i.address);
+    for (const { address } of addresses) assert.ok(loopback.includes(address), `${address} is not a loopback address`);
+    for (const address of addresses) assert.equal((await request(urlOf(address))).statusCode, 200, urlOf(address));
+    assert.equal(siteUrl(site), urlOf(addresses[0]));
   });
 
   test("serves nothing whose real path lies outside its folder", async () => {
@@ -168,7 +174,7 @@ describe("a new build", () => {
         return names.length === 1 &&
                (await (await caches.open(names[0])).keys()).some((r) => r.url.includes(`start.js?v=${stamp}`));
       }, builds.at(-1)), "the last build's worker in charge, its cache alone kept");
-      await new Promise((resolve) => site.close(resolve));
+      await closed(site);
       await tab.reload();
       assert.equal(await buildShown(tab), builds.at(-1), "offline");
       assert.deepEqual(tab.errors, []);
@@ -193,7 +199,7 @@ describe("a new build", () => {
         const names = await caches.keys();
         return names.length === 1 && (await (await caches.open(names[0])).keys()).length === listed;
       }, Listed), "the cache filled again");
-      await new Promise((resolve) => site.close(resolve));
+      await closed(site);
       await tab.reload();
       await buildShown(tab);
     } finally {
@@ -218,7 +224,7 @@ describe("the worker", () => {
         await (await caches.open("other-app")).put("/", new Response("Fremd", { headers: { "Content-Type": "text/html" } }));
         await (await caches.open("brikolo-other")).put("/x", new Response("x"));
       });
-      await new Promise((resolve) => site.close(resolve));
+      await closed(site);
 
       // Another project served on the same port shows its own page.
       const other = path.join(scratch, "other");
@@ -227,7 +233,7 @@ describe("the worker", () => {
       site = await serveSite(other, port);
       await tab.reload();
       assert.equal(await tab.title(), "Anderes");
-      await new Promise((resolve) => site.close(resolve));
+      await closed(site);
 
       // With the network gone and Brikolo's own cache cleared, the other
       // app's page for "/" is not served.
