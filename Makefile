@@ -10,7 +10,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build windows windows-test web web-run web-test web-test-node debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: run test deps ci-deps build windows windows-test web web-run web-test web-test-node web-screenshots debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 # Every make target names the package groups it uses. A build of the game
 # has its tests where what they need is installed: `make run` installs only
@@ -158,16 +158,17 @@ lintian: package
 # package` built here, with its tests, against the last commit cloned to
 # another path and built after it under another umask and time zone, without
 # its tests. Both the source packages and the packages are compared, and so
-# are the Windows program and its installer, built the same two ways; so the
-# working tree must hold the last commit.
+# are the Windows program and its installer and the site's zip, built the
+# same two ways; so the working tree must hold the last commit.
 REPRO := $(abspath $(BUILD))-reproducible
-reproducible: package windows
+reproducible: package windows web
 	$(DEPS) package-checks
 	@git diff --quiet HEAD || { echo "reproducible: the working tree differs from the last commit; commit first." >&2; exit 1; }
 	rm -rf $(REPRO)
 	umask 0077 && git clone -q . $(REPRO)/at/another/path
-	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/at/another/path package windows
-	@for built in $(PACKAGE_DIR)/brikolo_*.tar.xz $(PACKAGE_DIR)/brikolo_*.deb $(WINDOWS)/brikolo.exe $(WINDOWS)/brikolo-*.msi; do \
+	umask 0077 && TZ=Pacific/Kiritimati DEB_BUILD_OPTIONS=nocheck $(MAKE) -C $(REPRO)/at/another/path package windows web
+	@for built in $(PACKAGE_DIR)/brikolo_*.tar.xz $(PACKAGE_DIR)/brikolo_*.deb $(WINDOWS)/brikolo.exe $(WINDOWS)/brikolo-*.msi \
+	    $(WEB)/brikolo-web-*.zip; do \
 	  set -- $$built $(REPRO)/at/another/path/$$built; \
 	  if cmp "$$1" "$$2"; then sha256sum "$$1" "$$2"; else \
 	    if command -v diffoscope >/dev/null; then diffoscope "$$1" "$$2"; fi; exit 1; fi; done
@@ -322,6 +323,16 @@ web-test: web-test-node
 	@$(CMAKE) --build --preset default --target browser_tests
 	BRIKOLO_SITE=$(abspath $(WEB))/site $(BUILD)/tests/browser_tests
 	BRIKOLO_SITE=$(abspath $(WEB))/site node --test tests/web/site.test.mjs
+
+# The screenshots of a game in the page that the site's manifest names, on a
+# phone and on a desktop, taken in Chromium by the tests' player.
+web-screenshots: web
+	$(DEPS) build test browser-test
+	@$(PLAYWRIGHT)
+	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
+	@$(CMAKE) --build --preset default --target web_screenshots
+	$(BUILD)/tests/web_screenshots $(abspath $(WEB))/site src/platform/web/site/screenshots
+	@echo "make web-screenshots: src/platform/web/site/screenshots/; make web puts them in the site"
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.

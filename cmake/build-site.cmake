@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 the Brikolo developers
 # SPDX-License-Identifier: MIT
-# Puts the site together in SITE: the page's style and start script and its
-# manifest from SOURCES, the program from PROGRAM, the ICONS already there;
+# Puts the site together in SITE: the page's style and start script, its
+# manifest and the screenshots it names from SOURCES, the program from PROGRAM, the ICONS already there;
 # the page, naming each of its own files with the start of that file's
 # digest; the service worker that keeps exactly these files, each with its
 # digest; then the zip of them, every file read-only but for its owner.
-foreach(file manifest.webmanifest page.css start.js)
+set(screenshots screenshots/narrow.png screenshots/wide.png)
+file(MAKE_DIRECTORY ${SITE}/screenshots)
+foreach(file manifest.webmanifest page.css start.js ${screenshots})
   file(COPY_FILE ${SOURCES}/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 foreach(file brikolo.js brikolo.wasm)
@@ -26,7 +28,7 @@ configure_file(${SOURCES}/index.html.in ${SITE}/index.html @ONLY)
 
 # These files alone: one an earlier build left there is neither kept nor zipped.
 string(REPLACE "," ";" ICONS "${ICONS}")
-set(kept index.html manifest.webmanifest ${stamped} ${ICONS})
+set(kept index.html manifest.webmanifest ${stamped} ${ICONS} ${screenshots})
 list(SORT kept)
 foreach(file IN LISTS kept)
   file(CHMOD ${SITE}/${file} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -56,5 +58,10 @@ string(REGEX REPLACE "^ -- .*  (.*)$" "\\1" released "${trailer}")
 list(APPEND kept service-worker.js)
 file(CHMOD ${SITE}/service-worker.js PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip "--mtime=${released}" -- ${kept}
+# By a writer of our own: cmake's zip holds each file's access and change
+# times, and its dates in the local time zone.
+if(NOT NODE)
+  set(NODE node)
+endif()
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/../tools/zip-site.mjs ${ZIP} ${SITE} "${released}" ${kept}
                 WORKING_DIRECTORY ${SITE} COMMAND_ERROR_IS_FATAL ANY)

@@ -25,7 +25,8 @@ set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS ${web_dir}/page
 
 # The icons come from the project's own generator, a program of the build
 # machine: the Linux build's. The tab takes the SVG or the 32-pixel one, an
-# installed app the 192- and 512-pixel ones.
+# installed app the 192- and 512-pixel ones, or the maskable one where its
+# launcher cuts every icon to one shape.
 set(BRIKOLO_ICON_TOOL "" CACHE FILEPATH "The build machine's make_icon, which draws the icon")
 if(NOT EXISTS "${BRIKOLO_ICON_TOOL}")
   message(FATAL_ERROR "BRIKOLO_ICON_TOOL names no icon generator: '${BRIKOLO_ICON_TOOL}'")
@@ -36,24 +37,29 @@ set(site_icon_names icons/brikolo.svg)
 foreach(size IN LISTS BRIKOLO_WEB_ICON_SIZES)
   list(APPEND site_icon_names icons/brikolo-${size}.png)
 endforeach()
+list(APPEND site_icon_names icons/brikolo-maskable-512.png)
 list(TRANSFORM site_icon_names PREPEND ${site}/ OUTPUT_VARIABLE site_icons)
 # One argument of the command: a list's semicolons would part it.
 list(JOIN site_icon_names "," site_icon_list)
 add_custom_command(OUTPUT ${site_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
-  COMMAND ${BRIKOLO_ICON_TOOL} ${site}/icons ${BRIKOLO_WEB_ICON_SIZES}
+  COMMAND ${BRIKOLO_ICON_TOOL} ${site}/icons ${BRIKOLO_WEB_ICON_SIZES} --maskable 512
   DEPENDS ${BRIKOLO_ICON_TOOL}
   COMMENT "Drawing the page's icons")
 
-# The site, and its zip with every time stamp the release's.
+# The site, and its zip with every time stamp the release's, which Node
+# writes: emscripten runs on it.
+find_program(NODE_PROGRAM NAMES nodejs node REQUIRED)
 set(BRIKOLO_WEB_ZIP ${CMAKE_BINARY_DIR}/brikolo-web-${PROJECT_VERSION}.zip)
 add_custom_command(OUTPUT ${site}/service-worker.js ${BRIKOLO_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSOURCES=${web_dir}/site -DPROGRAM=$<TARGET_FILE_DIR:brikolo>
           -DICONS=${site_icon_list}
-          -DZIP=${BRIKOLO_WEB_ZIP} -DCHANGELOG=${PROJECT_SOURCE_DIR}/debian/changelog
+          -DZIP=${BRIKOLO_WEB_ZIP} -DNODE=${NODE_PROGRAM} -DCHANGELOG=${PROJECT_SOURCE_DIR}/debian/changelog
           -P ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
   DEPENDS brikolo ${site_icons} ${web_dir}/site/index.html.in ${web_dir}/site/page.css
-          ${web_dir}/site/start.js ${web_dir}/site/manifest.webmanifest ${web_dir}/site/service-worker.js.in ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
-          ${PROJECT_SOURCE_DIR}/debian/changelog
+          ${web_dir}/site/start.js ${web_dir}/site/manifest.webmanifest
+          ${web_dir}/site/screenshots/narrow.png ${web_dir}/site/screenshots/wide.png
+          ${web_dir}/site/service-worker.js.in ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
+          ${PROJECT_SOURCE_DIR}/tools/zip-site.mjs ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Putting the site together")
 add_custom_target(site ALL DEPENDS ${site}/service-worker.js ${BRIKOLO_WEB_ZIP})

@@ -7,8 +7,10 @@
 // and the eight valleys between them, and every point is two flat facets lit
 // from the upper left. Small sizes get a darker outline so the shape holds.
 //
-// Usage: make_icon OUTPUT_DIR SIZE... [--ico SIZE...]
-//   writes brikolo-SIZE.png and brikolo.svg; with --ico also brikolo.ico, the
+// Usage: make_icon OUTPUT_DIR SIZE... [--maskable SIZE...] [--ico SIZE...]
+//   writes brikolo-SIZE.png and brikolo.svg; with --maskable also
+//   brikolo-maskable-SIZE.png for the sizes that follow it, the icon an
+//   installed web app may cut to any shape; with --ico also brikolo.ico, the
 //   Windows icon, holding the sizes that follow it.
 #include <QBuffer>
 #include <QColor>
@@ -125,11 +127,11 @@ QImage ToIndexed(const QImage& Image) {
   return Image.convertToFormat(QImage::Format_Indexed8, Table, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-QImage Draw(int Size) {
-  QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
-  Image.fill(Qt::transparent);
+// The star over what the image holds, in a square of side Size at Left, Top.
+void Paint(QImage& Image, double Left, double Top, int Size) {
   QPainter Painter(&Image);
   Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.translate(Left, Top);
   for (const TFacet& Facet : Facets(InnerRadius(Size))) {
     Painter.setPen(QPen(Facet.Colour, 0.6)); // closes the hairline gaps between facets
     Painter.setBrush(Facet.Colour);
@@ -139,7 +141,25 @@ QImage Draw(int Size) {
   Painter.setPen(QPen(QColor(110, 40, 0), Edge, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   Painter.setBrush(Qt::NoBrush);
   Painter.drawPolygon(Scaled(Outline(InnerRadius(Size)), Size));
-  Painter.end();
+}
+
+QImage Draw(int Size) {
+  QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  Paint(Image, 0, 0, Size);
+  return ToIndexed(Image.convertToFormat(QImage::Format_ARGB32));
+}
+
+// Opaque, on the page's own grey, and small enough that the whole star and
+// its outline lie inside the circle of 40 % of the side about the centre,
+// which every shape a launcher cuts keeps.
+QImage DrawMaskable(int Size) {
+  constexpr double SafeRadius = 0.40;
+  constexpr double Margin = 0.02; // the outline's half width, its round tips and the antialiasing
+  const int Star = static_cast<int>(std::floor(Size * (SafeRadius - Margin) / OuterRadius));
+  QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(QColor(0xf0, 0xf0, 0xf0));
+  Paint(Image, (Size - Star) / 2.0, (Size - Star) / 2.0, Star);
   return ToIndexed(Image.convertToFormat(QImage::Format_ARGB32));
 }
 
@@ -226,26 +246,31 @@ bool WriteFile(const QString& Path, const QByteArray& Data) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: make_icon OUTPUT_DIR SIZE... [--ico SIZE...]\n");
+    std::fprintf(stderr, "usage: make_icon OUTPUT_DIR SIZE... [--maskable SIZE...] [--ico SIZE...]\n");
     return 2;
   }
   const QString Dir = QString::fromLocal8Bit(argv[1]);
   std::vector<int> IcoSizes;
-  bool ForIco = false;
+  enum class TKind { Plain, Maskable, Ico } Kind = TKind::Plain;
   for (int i = 2; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--ico") {
-      ForIco = true;
+    if (std::string_view(argv[i]) == "--maskable" || std::string_view(argv[i]) == "--ico") {
+      Kind = std::string_view(argv[i]) == "--ico" ? TKind::Ico : TKind::Maskable;
       continue;
     }
     // A Windows icon holds 256 pixels at most; an installed web app asks for 512.
     const int Size = std::atoi(argv[i]);
-    if (Size < 8 || Size > (ForIco ? 256 : 512)) {
+    if (Size < 8 || Size > (Kind == TKind::Ico ? 256 : 512)) {
       std::fprintf(stderr, "make_icon: no icon of %s pixels\n", argv[i]);
       return 2;
     }
-    if (ForIco)
+    if (Kind == TKind::Ico) {
       IcoSizes.push_back(Size);
-    else if (!Draw(Size).save(QStringLiteral("%1/brikolo-%2.png").arg(Dir).arg(Size))) {
+      continue;
+    }
+    const bool Maskable = Kind == TKind::Maskable;
+    const QString Name =
+        QStringLiteral("%1/brikolo-%2%3.png").arg(Dir, Maskable ? "maskable-" : "").arg(Size);
+    if (!(Maskable ? DrawMaskable(Size) : Draw(Size)).save(Name)) {
       std::fprintf(stderr, "make_icon: cannot write the %s pixel icon\n", argv[i]);
       return 1;
     }

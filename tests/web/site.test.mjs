@@ -95,8 +95,8 @@ async function until(wanted, what) {
 }
 
 // The files the worker keeps: the page under two names, its style and
-// scripts, the program, the manifest and four icons.
-const Listed = 11;
+// scripts, the program, the manifest, five icons and two screenshots.
+const Listed = 14;
 
 function request(url, headers = {}) {
   return new Promise((resolve, reject) => {
@@ -372,6 +372,69 @@ test("the page plays under its own policy, sent by the server, with no violation
     // The end page scrolls for nothing no more than the game does.
     assert.deepEqual(await tab.evaluate(() => [document.documentElement.scrollHeight - innerHeight <= 0,
                                                document.documentElement.scrollWidth - innerWidth <= 0]), [true, true]);
+  } finally {
+    await context.close();
+    site.close();
+  }
+});
+
+// Every picture the manifest names, as the browser decodes it: its size, and
+// whether its pixels outside the maskable safe zone (the circle of 40 % of
+// the side) are all the corner's opaque colour.
+async function imagesOf(tab, manifest) {
+  return tab.evaluate(async (entries) => {
+    const read = async ({ src, sizes, type, purpose }) => {
+      const response = await fetch(src);
+      const image = await createImageBitmap(await response.blob());
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const { data } = context.getImageData(0, 0, image.width, image.height);
+      const at = (x, y) => data.slice(4 * (y * image.width + x), 4 * (y * image.width + x) + 4).join(",");
+      let opaque = true, plainOutside = true;
+      const corner = at(0, 0), centre = image.width / 2, safe = 0.4 * image.width;
+      for (let y = 0; y < image.height; ++y)
+        for (let x = 0; x < image.width; ++x) {
+          if (data[4 * (y * image.width + x) + 3] !== 255) opaque = false;
+          if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > safe && at(x, y) !== corner) plainOutside = false;
+        }
+      return { src, sizes, type: response.headers.get("content-type"), declared: type, purpose,
+               size: `${image.width}x${image.height}`, opaque, plainOutside };
+    };
+    return Promise.all(entries.map(read));
+  }, [...manifest.icons, ...manifest.screenshots].filter((entry) => entry.type === "image/png"));
+}
+
+test("the manifest is complete, every image at its size, and Chromium offers the install", async () => {
+  const site = await serveSite(copyOfSite());
+  // A profile on disk: Chromium offers no install in a private one.
+  const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(scratch, "profile-")),
+                                                         { executablePath: chromiumPath(), args: QuietArguments });
+  try {
+    const tab = context.pages()[0] ?? (await context.newPage());
+    await tab.goto(siteUrl(site));
+    await buildShown(tab);
+    await controlled(tab);
+    const cdp = await context.newCDPSession(tab);
+    const { errors, data } = await cdp.send("Page.getAppManifest", {});
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.id, "./");
+    assert.deepEqual(manifest.categories, ["games"]);
+    assert.ok(await tab.evaluate(() => document.querySelector('meta[name="description"]')?.content));
+    const images = await imagesOf(tab, manifest);
+    for (const image of images) {
+      assert.equal(image.size, image.sizes, image.src);
+      assert.equal(image.type, image.declared, image.src);
+    }
+    const maskable = images.filter((image) => image.purpose === "maskable");
+    assert.equal(maskable.length, 1);
+    assert.deepEqual([maskable[0].opaque, maskable[0].plainOutside], [true, true], "the maskable icon's safe zone");
+    const any = images.find((image) => image.src === "icons/brikolo-512.png");
+    assert.equal(any.opaque, false, "the icon for any shape keeps its transparent corners");
+    assert.deepEqual(manifest.screenshots.map((s) => s.form_factor).sort(), ["narrow", "wide"]);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
   } finally {
     await context.close();
     site.close();
