@@ -67,9 +67,20 @@ function isFresh(request, tag, modified) {
   return !Number.isNaN(since) && Math.floor(modified / 1000) * 1000 <= since;
 }
 
-function handler(base, policy) {
+// Where a browser reports what the policy refused, for a test that asks.
+const ReportPath = "/.policy-reports";
+
+function handler(base, policy, onViolation) {
   const always = { "X-Content-Type-Options": "nosniff", ...(policy ? { "Content-Security-Policy": policy } : {}) };
+  if (policy && onViolation) always["Content-Security-Policy"] = `${policy}; report-uri ${ReportPath}`;
   return async (request, response) => {
+    if (onViolation && request.method === "POST" && request.url === ReportPath) {
+      const parts = [];
+      for await (const part of request) parts.push(part);
+      onViolation(Buffer.concat(parts).toString("utf8"));
+      response.writeHead(204, always).end();
+      return;
+    }
     if (request.method !== "GET" && request.method !== "HEAD") {
       response.writeHead(405, { ...always, Allow: "GET, HEAD" }).end();
       return;
@@ -126,9 +137,11 @@ const NoAddress = new Set(["EADDRNOTAVAIL", "EAFNOSUPPORT"]);
 
 // Resolves with the server, listening on this machine's loopback addresses
 // alone, which no other machine reaches: every one of them at one port.
-export async function serveSite(root, port = 0) {
+// With onViolation, the policy it sends asks the browser to report what it
+// refuses, and each report is handed to onViolation as it came.
+export async function serveSite(root, port = 0, { onViolation } = {}) {
   const base = await fs.realpath(path.resolve(root));
-  const serve = handler(base, await sitePolicy(base));
+  const serve = handler(base, await sitePolicy(base), onViolation);
   for (let tries = 0; ; ++tries) {
     const servers = [];
     try {

@@ -45,7 +45,8 @@ protected:
     return Play.WaitFor(Wanted, What);
   }
 
-  // The loop has ended, nothing of the game shows, and the page says so.
+  // The loop has ended, nothing of the game shows, and the page says so;
+  // the page's policy refused nothing on the way.
   void ExpectEnded(const char* How) {
     std::map<std::string, std::string> State;
     EXPECT_TRUE(WaitUntil(Patience, [&] { return (State = Page.State())["ended"] == "1"; }))
@@ -54,6 +55,8 @@ protected:
     EXPECT_EQ(State["again"], "Neues Spiel") << How << ": the button that starts the page again";
     EXPECT_EQ(State["shown"], "0") << How << ": the game still shows";
     EXPECT_FALSE(Capture().Valid()) << How;
+    EXPECT_EQ(State["violations"], "0")
+        << How << ": the page's content policy refused something (the bridge's log)";
   }
 
   TBrowserPage Page;

@@ -52,7 +52,8 @@ public:
   void Key(const char* KeySymName, const char* Held = nullptr);
   void Click(int X, int Y); // device pixels of the capture
   // The page's state by name: ended, endedText, shown, title, ratio, keys,
-  // closed, and the window's place and size in CSS pixels.
+  // closed, the window's place and size in CSS pixels, and violations, what
+  // the page's content policy refused, as the browser reported it.
   std::map<std::string, std::string> State();
   // The window moves to the second screen while the page plays.
   bool MoveToSecondScreen();

@@ -71,7 +71,18 @@ const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "Arr
                Escape: "Escape", Return: "Enter", BackSpace: "Backspace", Tab: "Tab", Alt_L: "Alt",
                Control_L: "Control", Shift_L: "Shift" };
 
-let server = await serveSite(site);
+// Whatever the page's policy refused, as the browser reported it; but for
+// what the driver's own code evaluated in the page did: a capture in Firefox
+// adds a style element for a moment, which the policy refuses.
+const violations = [];
+function byDriver(report) {
+  try {
+    return / > eval$/.test(decodeURIComponent(JSON.parse(report)["csp-report"]["source-file"] ?? ""));
+  } catch {
+    return false;
+  }
+}
+let server = await serveSite(site, 0, { onViolation: (report) => byDriver(report) || violations.push(report) });
 const url = siteUrl(server);
 // A profile of its own, as a player's browser has: Chromium offers no install
 // from an incognito window.
@@ -321,6 +332,8 @@ const commands = {
       throw error;
     });
     if (!s) return "closed=1";
+    s.violations = violations.length;
+    if (violations.length) process.stderr.write(`bridge: the policy refused: ${violations.join("\n")}\n`);
     return "closed=0 " + Object.entries(s).map(([k, v]) => `${k}=${v}`).join(" ");
   },
   // To the second screen, whose ratio the bridge was started with.
