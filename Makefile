@@ -25,7 +25,7 @@ run:
 	$(BUILD)/brikolo
 
 test: build
-	ctest --preset default
+	bash scripts/run-tests $(BUILD) default
 
 deps:
 	@bash scripts/deps

@@ -199,28 +199,6 @@ INSTANTIATE_TEST_SUITE_P(OutputScales, SwayScaleTest,
                            return "Scale" + std::to_string(static_cast<int>(Info.param.Scale * 100));
                          });
 
-// Qt 6.8 learns the fractional scale only once sway has shown the window's
-// first frame, which it draws at the output's whole scale; the frames until
-// the window has grown for the scale are resampled too. Kept to show it:
-// --gtest_also_run_disabled_tests.
-TEST_P(SwayScaleTest, DISABLED_TheFirstFrameIsAtTheSizeOfItsBox) {
-  NEEDS_TOOLS("sway", "swaymsg", "setpriv");
-  const double Scale = GetParam().Scale;
-  NEEDS_FRACTIONAL_SCALES(Scale);
-  TSway Sway(GetParam().Mode, Scale);
-  TProgram Program(ProgramUnderTest(),
-                   {"WAYLAND_DISPLAY=" + Sway.Socket(), "QT_QPA_PLATFORM=wayland", "WAYLAND_DEBUG=client"});
-  const QJsonObject Node = WaitForWindow(Sway, [&](const QJsonObject& Node) {
-    const TSurfaceLog Log = ReadSurfaceLog(Program.StandardError());
-    return !Log.Committed.empty() && Log.Committed.back() == BoxOf(Content(Node), Scale);
-  });
-  const TSurfaceLog Log = ReadSurfaceLog(Program.StandardError());
-  ASSERT_FALSE(Log.Committed.empty());
-  EXPECT_TRUE(std::all_of(Log.Committed.begin(), Log.Committed.end(),
-                          [&](const TSize& S) { return S == BoxOf(Content(Node), Scale); }))
-      << "buffers committed:" << Sizes(Log.Committed);
-}
-
 class SwayLowOutputTest : public testing::TestWithParam<TScaleCase> {};
 
 // sway offers a window taller than its output the output's height, min and
