@@ -60,8 +60,12 @@ TXServer::TXServer(int Dpi, const std::string& Size) {
   posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
   try {
     // -noreset: the server keeps its resources when its last client has gone.
-    Server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", Size + "x24", "-nolisten", "tcp", "-noreset"},
-                   CleanEnvironment(), &Actions);
+    // -r: no auto-repeat. A key's press and release go in together, but a
+    // loaded machine can hold the server between them past the repeat delay,
+    // and one Left would then move the piece twice.
+    Server =
+        Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", Size + "x24", "-nolisten", "tcp", "-noreset", "-r"},
+              CleanEnvironment(), &Actions);
   } catch (...) {
     posix_spawn_file_actions_destroy(&Actions);
     close(Pipe[0]);
