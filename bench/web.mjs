@@ -26,7 +26,7 @@ const Runs = 7;
 // The blank page beside the site, from the same server.
 const served = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-bench-"));
 fs.cpSync(site, served, { recursive: true });
-fs.copyFileSync(path.join(here, "blank.html"), path.join(served, "blank.html"));
+for (const file of ["blank.html", "blank.js"]) fs.copyFileSync(path.join(here, file), path.join(served, file));
 const server = await serveSite(served);
 const base = siteUrl(server);
 
@@ -192,7 +192,7 @@ for (const file of files) {
   plain += body.length;
   gzipped += zlib.gzipSync(body, { level: 9 }).length;
 }
-const blank = fs.readFileSync(path.join(here, "blank.html"));
+const blank = Buffer.concat(["blank.html", "blank.js"].map((file) => fs.readFileSync(path.join(here, file))));
 row("browser: bytes a player downloads, gzipped (all files of the site)", gzipped / 1024, "KiB",
     zlib.gzipSync(blank, { level: 9 }).length / 1024, `${(plain / 1024).toFixed(1)} KiB before gzip`);
 
