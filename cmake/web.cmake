@@ -18,10 +18,15 @@ set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
 # smallest program linked as the game is.
 # The game loop waits for a message as on the desktops; the wait is reached
 # through virtual calls and std::function, so no indirect call is left out.
+# Fewer bytes for the first frame: the wasm optimised for size once linked,
+# the smaller allocator, which a game that allocates little at its start
+# never misses, the browsers' own UTF-8 decoder, and of the page's Module
+# only what the start script gives it (src/platform/web/site/start.js).
 add_library(brikolo_web_program INTERFACE)
 target_link_options(brikolo_web_program INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -Oz -sMALLOC=emmalloc -sTEXTDECODER=2 "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]")
 add_executable(brikolo src/pbrikolo.cpp)
 target_link_libraries(brikolo PRIVATE brikolo_board brikolo_web_program)
 target_link_options(brikolo PRIVATE "SHELL:--pre-js ${web_dir}/page.js")
