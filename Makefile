@@ -336,10 +336,12 @@ web-screenshots: web
 
 # Figures, never pass or fail: the machines are shared and noisy.
 # The Windows program's rows come from Wine, beside an empty Win32 window.
-# The browser's rows come from Debian's Chromium, beside a blank page.
+# The browser's rows come from Debian's Chromium, beside a blank page and
+# the floor, the smallest program built as the game is.
 bench:
 	$(DEPS) build test bench windows windows-test web browser-test
 	@$(MAKE) --no-print-directory windows web
+	$(CMAKE) --build --preset web --target floor
 	@$(PLAYWRIGHT)
 	$(CMAKE) --workflow --preset bench
 	$(CMAKE) --build --preset windows --target empty_window

@@ -1,13 +1,20 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// The browser's page in Debian's Chromium, headless, beside a blank page that
-// holds an empty canvas of the same size (bench/blank.html), in one run: the
-// start to the first frame, the main thread's share of a core while nobody
-// plays and once the game has ended, a key press to the frame that shows its
-// move at 1, 1.5 and 2, the time between drops, and the bytes a player
-// downloads. Prints the table's rows, tab-separated; figures only.
+// The browser's page in Debian's Chromium, headless, beside the floor, the
+// smallest program built and loaded as the game is (bench/floor.cpp and
+// bench/floor.html), and a blank page that holds an empty canvas of the same
+// size (bench/blank.html), in one run: the start to the first frame, taken
+// in turn; the program's main to its first fill, and the layouts the page
+// runs until then; the main thread's share of a core while nobody plays and
+// once the game has ended, a key press to the frame that shows its move at
+// 1, 1.5 and 2, the time between drops, and the bytes a player downloads,
+// those of the first frame apart. Prints the table's rows, tab-separated;
+// figures only.
 //
 // Usage: node bench/web.mjs SITE_DIR [SECONDS]
+// The floor is taken from the web build's bench/ folder beside SITE_DIR
+// (cmake --build --preset web --target floor); without it, its rows are left
+// out.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -23,10 +30,18 @@ const [site, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 10);
 const Runs = 7;
 
-// The blank page beside the site, from the same server.
+// The blank page and the floor beside the site, from the same server.
 const served = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-bench-"));
 fs.cpSync(site, served, { recursive: true });
-fs.copyFileSync(path.join(here, "blank.html"), path.join(served, "blank.html"));
+const blankFiles = ["blank.html", "blank.js"].map((file) => path.join(here, file));
+const floorBuilt = path.join(site, "..", "bench");
+const floorFiles = [...["floor.html", "floor-start.js"].map((file) => path.join(here, file)),
+                    ...["floor.js", "floor.wasm"].map((file) => path.join(floorBuilt, file))];
+const hasFloor = floorFiles.every((file) => fs.existsSync(file));
+if (!hasFloor)
+  console.error(`web.mjs: no floor in ${floorBuilt} (cmake --build --preset web --target floor): its rows are left out`);
+for (const file of [...blankFiles, ...(hasFloor ? floorFiles : [])])
+  fs.copyFileSync(file, path.join(served, path.basename(file)));
 const server = await serveSite(served);
 const base = siteUrl(server);
 
@@ -49,9 +64,13 @@ async function browserAt(factor) {
 
 // In the page, from its first script on: the time of the first frame whose
 // canvas shows what was drawn (a red pixel where the game draws its field's
-// border, or the blank page its fill).
-function watch() {
-  window.bench = { first: 0 };
+// border, or the floor or the blank page its fill), taken in the frame's
+// callback once it sees it; the time the program's main was called, as the
+// wasm's instance is handed over (main runs from there, the runtime's start
+// at once), and the game's first fill. With pause, the page stops in the
+// debugger at both, for the layouts to be counted there.
+function watch(pause) {
+  window.bench = { first: 0, main: 0, fill: 0 };
   const seen = () => {
     const canvas = document.getElementById("canvas");
     if (!canvas || canvas.width === 0) return null;
@@ -59,11 +78,39 @@ function watch() {
     const pixel = canvas.getContext("2d").getImageData(Math.round(6 * f), Math.round(200 * f), 1, 1).data;
     return pixel[0] === 255 && pixel[1] === 0 && pixel[2] === 0;
   };
-  const frame = (now) => {
-    if (!window.bench.first && seen()) window.bench.first = now;
-    if (!window.bench.first) requestAnimationFrame(frame);
+  const frame = () => {
+    if (seen()) window.bench.first = performance.now();
+    else requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+  // The start scripts' Module, as each script defines and takes it.
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set(value) {
+      module = value;
+      const instantiate = value && value.instantiateWasm;
+      if (!instantiate || instantiate.watched) return;
+      value.instantiateWasm = function (imports, receive) {
+        return instantiate.call(this, imports, (...values) => {
+          const fill = module.brikolo && module.brikolo.fill;
+          if (fill)
+            module.brikolo.fill = function (...args) {
+              if (!window.bench.fill) {
+                window.bench.fill = performance.now();
+                if (pause) debugger; // eslint-disable-line no-debugger
+              }
+              return fill.apply(this, args);
+            };
+          window.bench.main = performance.now();
+          if (pause) debugger; // eslint-disable-line no-debugger
+          return receive(...values);
+        });
+      };
+      value.instantiateWasm.watched = true;
+    },
+  });
 }
 
 // The time of the first frame after each paint, from the paint's cause: a
@@ -101,29 +148,59 @@ function watchPaints(isGame) {
   }
 }
 
-async function open(browser, page, watching) {
+async function open(browser, page, watching, beforeLoad = async () => {}) {
   const context = await browser.newContext({ viewport: null });
-  if (watching) await context.addInitScript(watch);
+  if (watching) await context.addInitScript(watch, watching === "pause");
   const tab = await context.newPage();
+  await beforeLoad(context, tab);
   await tab.goto(base + page);
   return { context, tab };
 }
 
+const firstFrame = (tab) => tab.waitForFunction(() => window.bench.first > 0, null, { timeout: 30000 });
+
+// Chromium's count of the layouts the page has run, at the program's main
+// and at its first fill: the page stops at each in the debugger.
+async function countLayouts(browser) {
+  const counts = [];
+  const { context, tab } = await open(browser, "", "pause", async (context, tab) => {
+    const cdp = await context.newCDPSession(tab);
+    await cdp.send("Performance.enable");
+    cdp.on("Debugger.paused", async () => {
+      const { metrics } = await cdp.send("Performance.getMetrics");
+      counts.push(metrics.find((m) => m.name === "LayoutCount").value);
+      await cdp.send("Debugger.resume");
+    });
+    await cdp.send("Debugger.enable");
+  });
+  await firstFrame(tab);
+  await context.close();
+  return counts;
+}
+
 const results = {};
 const pages = { game: "", blank: "blank.html" };
+const startPages = { ...pages, ...(hasFloor ? { floor: "floor.html" } : {}) };
 
-// Start to the first frame, and the main thread while nobody plays.
+// Start to the first frame, the pages in turn, and the main thread while
+// nobody plays.
 {
   const browser = await browserAt(1);
-  for (const [name, page] of Object.entries(pages)) {
-    const starts = [];
-    for (let i = 0; i < Runs; ++i) {
+  const starts = Object.fromEntries(Object.keys(startPages).map((name) => [name, []]));
+  const mains = [];
+  for (let i = 0; i < Runs; ++i)
+    for (const [name, page] of Object.entries(startPages)) {
       const { context, tab } = await open(browser, page, true);
-      await tab.waitForFunction(() => window.bench.first > 0, null, { timeout: 30000 });
-      starts.push(await tab.evaluate(() => window.bench.first));
+      await firstFrame(tab);
+      const { first, main, fill } = await tab.evaluate(() => window.bench);
+      starts[name].push(first);
+      if (name === "game") mains.push(fill - main);
       await context.close();
     }
-    results[`start ${name}`] = median(starts);
+  for (const [name, times] of Object.entries(starts)) results[`start ${name}`] = median(times);
+  results.main = median(mains);
+  [results["layouts before main"], results["layouts at fill"]] = await countLayouts(browser);
+  for (const [name, page] of Object.entries(pages)) {
     const { context, tab } = await open(browser, page, false);
     await tab.waitForTimeout(1000);
     const cdp = await context.newCDPSession(tab);
@@ -151,6 +228,18 @@ const pages = { game: "", blank: "blank.html" };
 }
 row("browser: start to the first frame, median of 7", results["start game"], "ms", results["start blank"],
     "near the blank page");
+if (hasFloor) {
+  row("browser: start to the first frame, the game beside the floor program, median of 7", results["start game"],
+      "ms", results["start floor"], "at most 1.2");
+  row("browser: start to the first frame, the floor program beside the blank page, median of 7",
+      results["start floor"], "ms", results["start blank"], "");
+}
+row("browser: the program's main to its first fill, median of 7", results.main, "ms", -1,
+    "under 20 ms on a quiet machine");
+row("browser: layouts from the start to the program's main (Chromium's LayoutCount)",
+    results["layouts before main"], "", -1, "");
+row("browser: layouts from the program's main to its first fill (Chromium's LayoutCount)",
+    results["layouts at fill"] - results["layouts before main"], "", -1, "");
 row(`browser: main thread, share of a core, untouched, ${seconds} s`, results["cpu game"], "%",
     results["cpu blank"], "near the blank page, but for the drops");
 row(`browser: main thread, share of a core, after game over, ${seconds} s`, results["cpu ended"], "%",
@@ -184,17 +273,26 @@ for (const factor of [1, 1.5, 2]) {
 }
 row("browser: time between drops at the first level", results.drop, "ms", 400, "the level's delay, 400 ms");
 
-// What a player downloads: every file of the site, gzipped as a server sends it.
-const files = fs.readdirSync(site, { recursive: true }).filter((f) => fs.statSync(path.join(site, f)).isFile());
-let plain = 0, gzipped = 0;
-for (const file of files) {
-  const body = fs.readFileSync(path.join(site, file));
-  plain += body.length;
-  gzipped += zlib.gzipSync(body, { level: 9 }).length;
-}
-const blank = fs.readFileSync(path.join(here, "blank.html"));
-row("browser: bytes a player downloads, gzipped (all files of the site)", gzipped / 1024, "KiB",
-    zlib.gzipSync(blank, { level: 9 }).length / 1024, `${(plain / 1024).toFixed(1)} KiB before gzip`);
+// What a player downloads, gzipped as a server sends it: every file of the
+// site, and the files the first frame needs beside the floor's.
+const gzippedSize = (files) => {
+  let plain = 0, gzipped = 0;
+  for (const file of files) {
+    const body = fs.readFileSync(file);
+    plain += body.length;
+    gzipped += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { plain: plain / 1024, gzipped: gzipped / 1024 };
+};
+const siteFiles = fs.readdirSync(site, { recursive: true }).map((f) => path.join(site, f))
+  .filter((f) => fs.statSync(f).isFile());
+const all = gzippedSize(siteFiles);
+row("browser: bytes a player downloads, gzipped (all files of the site)", all.gzipped, "KiB",
+    gzippedSize(blankFiles).gzipped, `${all.plain.toFixed(1)} KiB before gzip`);
+const firstFiles = ["index.html", "page.css", "start.js", "brikolo.js", "brikolo.wasm"];
+const first = gzippedSize(firstFiles.map((file) => path.join(site, file)));
+row(`browser: bytes of the first frame, gzipped (${firstFiles.join(", ")})`, first.gzipped, "KiB",
+    hasFloor ? gzippedSize(floorFiles).gzipped : -1, `at most 32 KiB; ${first.plain.toFixed(1)} KiB before gzip`);
 
 server.close();
 fs.rmSync(served, { recursive: true, force: true });

@@ -14,14 +14,29 @@ target_sources(brikolo_platform PRIVATE
 target_link_options(brikolo_platform INTERFACE -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
 set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
-add_executable(brikolo src/pbrikolo.cpp)
-target_link_libraries(brikolo PRIVATE brikolo_board)
+# How a program of the page is linked: the game, and the bench's floor, the
+# smallest program linked as the game is.
 # The game loop waits for a message as on the desktops; the wait is reached
 # through virtual calls and std::function, so no indirect call is left out.
-target_link_options(brikolo PRIVATE
+# Fewer bytes for the first frame: the wasm optimised for size once linked,
+# the smaller allocator, which a game that allocates little at its start
+# never misses, the browsers' own UTF-8 decoder, and of the page's Module
+# only what the start script gives it (src/platform/web/site/start.js).
+add_library(brikolo_web_program INTERFACE)
+target_link_options(brikolo_web_program INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-  "SHELL:--pre-js ${web_dir}/page.js")
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -Oz -sMALLOC=emmalloc -sTEXTDECODER=2 "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]")
+add_executable(brikolo src/pbrikolo.cpp)
+target_link_libraries(brikolo PRIVATE brikolo_board brikolo_web_program)
+target_link_options(brikolo PRIVATE "SHELL:--pre-js ${web_dir}/page.js")
 set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS ${web_dir}/page.js)
+
+# The floor beneath the page's start, which the bench loads beside the game:
+# one rectangle on a canvas, built as the game is (bench/floor.cpp).
+add_executable(floor EXCLUDE_FROM_ALL bench/floor.cpp)
+target_link_libraries(floor PRIVATE brikolo_web_program)
+set_target_properties(floor PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # The icons come from the project's own generator, a program of the build
 # machine: the Linux build's. The tab takes the SVG or the 32-pixel one, an

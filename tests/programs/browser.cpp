@@ -425,6 +425,29 @@ INSTANTIATE_TEST_SUITE_P(Engines, EngineFactorTest,
                                   std::to_string(static_cast<int>(std::get<1>(Info.param)));
                          });
 
+// The texts the game shows, measured as the page measures them, against
+// their boxes in the page's layout: the same whole pixels in each engine, at
+// whole factors and between them, where the layout and the canvas round
+// apart.
+class TextMeasureTest : public EngineFactorTest {};
+
+TEST_P(TextMeasureTest, TheGamesTextsMeasureAsTheirBoxesInTheLayout) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  std::map<std::string, std::string> Measures = Page.Measures();
+  EXPECT_GT(std::stoi(Measures["texts"]), 1000);
+  EXPECT_EQ(Measures["differ"], "0") << "the first: " << Measures["first"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TextMeasureTest,
+                         testing::Values(std::make_tuple("chromium", 1.0), std::make_tuple("chromium", 1.75),
+                                         std::make_tuple("chromium", 2.625), std::make_tuple("firefox", 1.0),
+                                         std::make_tuple("firefox", 2.0), std::make_tuple("webkit", 1.0),
+                                         std::make_tuple("webkit", 2.0)),
+                         [](const auto& Info) {
+                           return EngineName(std::get<0>(Info.param)) + "At" +
+                                  FactorName(testing::TestParamInfo<double>(std::get<1>(Info.param), 0));
+                         });
+
 // A player's fingers at the page, in place of the keys a player at a
 // keyboard presses: the touch controls, or the gestures on the field (a swipe
 // a column or a row long, a tap to turn). A click is a tap.

@@ -136,6 +136,8 @@ std::map<std::string, std::string> TBrowserPage::State() { return Values(Ask("st
 
 std::map<std::string, std::string> TBrowserPage::Touch() { return Values(Ask("touch")); }
 
+std::map<std::string, std::string> TBrowserPage::Measures() { return Values(Ask("measures")); }
+
 std::map<std::string, std::string> TBrowserPage::Values(const std::string& Line) {
   std::map<std::string, std::string> Found;
   std::istringstream Answer(Line);

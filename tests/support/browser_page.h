@@ -71,6 +71,9 @@ public:
   void Press(const std::string& Control, int Ms = 0);
   // The touch controls as laid out, by name (see tests/web/bridge.mjs).
   std::map<std::string, std::string> Touch();
+  // The game's texts as the page measures them against their boxes in its
+  // layout: texts, how many differ, and the first that does.
+  std::map<std::string, std::string> Measures();
   void SetHidden(bool Hidden);
   // The focused element as role:text, or "none".
   std::string Focused();

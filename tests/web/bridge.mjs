@@ -26,6 +26,9 @@
 //   focus           -> the focused element's role and text, or none
 //   tree            -> the accessibility tree: role:name|..., in its order,
 //                      without the nodes a screen reader skips
+//   measures        -> texts=N differ=N first="...": the game's texts measured
+//                      as the page measures them, against their boxes in the
+//                      page's layout, in whole pixels; the first that differs
 //
 // Usage: node bridge.mjs SITE_DIR FACTOR WIDTHxHEIGHT [MODE[,MODE...]]
 //   With app, the page opens as an installed app's window does: standalone,
@@ -166,6 +169,15 @@ async function gesture(...touches) {
   await Promise.all(touches.map((touch) => touchAt(...touch)));
 }
 
+// The texts the game shows (src/ubrikolo.cpp), each in its font: the
+// headings and the counters' values bold, the controls' text regular, all 12
+// pixels high; the values from 0 on, and some of the largest.
+const Headings = ["Nächster Stein", "Punkte", "Linien", "Spielstufe", "Spielende"];
+const Controls = "Steuerung:\nPfeiltasten links, \nrechts, abwärts\nLeertaste dreht das \nEinzelteil";
+const Values = [...Array.from({ length: 1001 }, (_, n) => n), 9999, 12345, 65536, 99999, 123456, 999999, 1234567];
+const GameTexts = [...Headings.map((text) => [text, 12, true]), [Controls, 12, false],
+                   ...Values.map((value) => [String(value), 12, true])];
+
 const commands = {
   async capture(margin) {
     const box = page.isClosed() ? null : await gameBox();
@@ -298,6 +310,26 @@ const commands = {
     };
     walk(nodes[0]);
     return out.join("|");
+  },
+  async measures() {
+    const m = await page.evaluate((texts) => {
+      const box = document.createElement("span");
+      box.className = "measure";
+      document.body.appendChild(box);
+      const differ = [];
+      for (const [text, size, bold] of texts) {
+        const measured = Module.brikolo.measureText(text, size, bold).map(Math.ceil);
+        Object.assign(box.style, { fontSize: size + "px", fontWeight: bold ? "bold" : "normal" });
+        box.textContent = text;
+        const r = box.getBoundingClientRect();
+        const laidOut = [Math.ceil(r.width), Math.ceil(r.height)];
+        if (measured.join() !== laidOut.join())
+          differ.push(`${text.replace(/\n/g, "|")} ${size}${bold ? " bold" : ""}: ${measured.join("x")}, laid out ${laidOut.join("x")}`);
+      }
+      box.remove();
+      return { texts: texts.length, differ: differ.length, first: JSON.stringify(differ[0] || "") };
+    }, GameTexts);
+    return Object.entries(m).map(([k, v]) => `${k}=${v}`).join(" ");
   },
   async key(name, held) {
     const key = Keys[name] || name;

@@ -26,6 +26,17 @@ Module["brikolo"] = (function () {
   const ControlsGap = 8, MenuReach = 40;
   // A counter is read with the heading straight above it, at most this far.
   const HeadingReach = 20; // logical pixels
+  // Texts of these characters, in the page's font or a font of the same
+  // metrics, take the font's line height: a character of another font, which
+  // may be higher, and every other text, are measured by the DOM.
+  const PlainText = /^[\n\x20-\x7e\xa0-\xac\xae-\xff]*$/;
+  // Lines measured at once, and the samples whose widths in the layout the
+  // canvas's must match: the page's letters, digits, umlauts and pairs that
+  // kern.
+  const MeasuredLines = 6;
+  const Samples = ["Nächster Stein", "Punkte: 0123456789", "Wolke AV To Ta Wa, Äpfel über Öl, ß"];
+  // A float's error in the layout's widths, in CSS pixels.
+  const LayoutNoise = 1 / 1024;
 
   const page = {};
   const queue = [];
@@ -45,6 +56,10 @@ Module["brikolo"] = (function () {
   const labels = [null];
   let readingDue = false;
   const colours = new Map();
+  // The texts' sizes by ratio, font and text, and the fonts' by ratio and
+  // font; the canvas that measures, in the page's font family.
+  const measured = new Map(), fonts = new Map();
+  let measuring = null, family = "";
 
   function element(id) {
     return document.getElementById(id);
@@ -410,15 +425,98 @@ Module["brikolo"] = (function () {
     readLater();
   };
 
-  // The text's size in CSS pixels at a logical pixel's CSS size of 1.
+  // The text's size in CSS pixels at a logical pixel's CSS size of 1, as
+  // the page's layout gives it, which each of the DOM's answers would run
+  // anew: a text's width comes from the canvas's metrics where they are sure
+  // to round up to the same whole pixel, and its height from lines measured
+  // once for each font, in one layout; the DOM gives whatever else.
   page.measureText = function (text, size, bold) {
+    bold = Boolean(bold);
+    const key = devicePixelRatio + " " + size + " " + bold + " " + text;
+    let box = measured.get(key);
+    if (!box) {
+      box = text === "" ? [0, 0] : measuredByFont(text, size, bold) || measuredByLayout(text, size, bold);
+      measured.set(key, box);
+    }
+    return box;
+  };
+
+  function measuredByLayout(text, size, bold) {
     const style = page.measure.style;
     style.fontSize = size + "px";
     style.fontWeight = bold ? "bold" : "normal";
     page.measure.textContent = text;
     const box = page.measure.getBoundingClientRect();
     return [box.width, box.height];
-  };
+  }
+
+  function measuredByFont(text, size, bold) {
+    const lines = text.split("\n");
+    if (!PlainText.test(text) || lines.length > MeasuredLines || lines.includes("")) return null;
+    const font = fontOf(size, bold);
+    if (!font.scale) return null;
+    measuring.font = font.css;
+    let width = 0;
+    for (const line of lines) width = Math.max(width, measuring.measureText(line).width / font.scale);
+    // The layout's width is the canvas's rounded up to its own grid, on
+    // which whole pixels lie, give or take a float's error: the same whole
+    // pixel unless the width falls just short of one or just past it.
+    const above = width - (Math.ceil(width) - 1);
+    if (above <= LayoutNoise || (above > 1 - layoutSlack() && above < 1)) return null;
+    return [width, font.heights[lines.length - 1]];
+  }
+
+  // How far the layout's width may lie above the canvas's: twice its grid's
+  // step, a 64th of a device pixel or of a CSS pixel, whichever is larger.
+  function layoutSlack() {
+    return 1 / (32 * Math.min(1, devicePixelRatio));
+  }
+
+  // A size's two weights, laid out once at the present ratio: the height of
+  // each count of lines, and the samples' widths, which tell whether the
+  // canvas's metrics at the CSS size, or at the device's, are the layout's.
+  function fontOf(size, bold) {
+    const key = (weight) => devicePixelRatio + " " + size + " " + weight;
+    if (fonts.has(key(bold))) return fonts.get(key(bold));
+    if (!family) {
+      family = getComputedStyle(page.measure).fontFamily;
+      measuring = document.createElement("canvas").getContext("2d");
+    }
+    const probe = (text, weight) => {
+      const span = page.measure.cloneNode(false);
+      span.removeAttribute("id");
+      span.style.fontSize = size + "px";
+      span.style.fontWeight = weight ? "bold" : "normal";
+      span.textContent = text;
+      page.measure.after(span);
+      return span;
+    };
+    const laidOut = [bold, !bold].map((weight) => ({
+      weight: weight,
+      lines: Array.from({ length: MeasuredLines }, (_, n) => probe(Array(n + 1).fill("x").join("\n"), weight)),
+      samples: Samples.map((sample) => probe(sample, weight)),
+    }));
+    // Every box read before any probe goes, which would lay out anew.
+    for (const font of laidOut) {
+      font.heights = font.lines.map((span) => span.getBoundingClientRect().height);
+      font.widths = font.samples.map((span) => span.getBoundingClientRect().width);
+    }
+    for (const font of laidOut) {
+      const weight = font.weight, widths = font.widths;
+      const css = (scale) => (weight ? "bold " : "normal ") + size * scale + "px " + family;
+      const agrees = (scale) => {
+        measuring.font = css(scale);
+        return Samples.every((sample, i) => {
+          const off = widths[i] - measuring.measureText(sample).width / scale;
+          return off >= -LayoutNoise && off <= layoutSlack();
+        });
+      };
+      const scale = [1, devicePixelRatio].find(agrees) || 0;
+      fonts.set(key(weight), { heights: font.heights, scale: scale, css: scale ? css(scale) : "" });
+      for (const span of [...font.lines, ...font.samples]) span.remove();
+    }
+    return fonts.get(key(bold));
+  }
 
   page.clip = function (left, top, width, height) {
     const c = page.context;
