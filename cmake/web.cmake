@@ -4,10 +4,7 @@
 # emscripten into brikolo.js and brikolo.wasm, and the site a static web
 # server serves: the page, the icons, the web app manifest and the service
 # worker that keeps them all for a visit without the network; and a zip of it.
-target_sources(brikolo_platform PRIVATE
-  src/platform/web/application.cpp
-  src/platform/web/controls.cpp
-  src/platform/web/forms.cpp)
+brikolo_backend(brikolo_platform web SOURCES application.cpp controls.cpp forms.cpp SHARED ${brikolo_queued})
 # What the backend's script code takes from emscripten's library, which newer
 # emscriptens link only where a program asks for it: every program that links
 # the backend does.

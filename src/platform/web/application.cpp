@@ -19,7 +19,7 @@ EM_ASYNC_JS(void, WaitForInput, (double Ms), { await Module.brikolo.wait(Ms); })
 EM_JS(void, StartPage, (), { Module.brikolo.start(); });
 EM_JS(void, EndPage, (), { Module.brikolo.end(); });
 EM_JS(double, PageNow, (), { return Module.brikolo.now(); });
-EM_JS(int, TakeInput, (int* Values), {
+EM_JS(int, PageTake, (int* Values), {
   const e = Module.brikolo.take();
   HEAP32[Values >> 2] = e.a;
   HEAP32[(Values >> 2) + 1] = e.b;
@@ -41,12 +41,14 @@ public:
   }
 };
 
+} // namespace
+
 // Takes what the page queued into the queue, behind what the program posted.
-void TakePageInput(TForm& Form) {
+void TakeInput(TForm& Form) {
   TMessageQueue& Queue = Application.Native().Queue;
   for (;;) {
     int Values[2] = {0, 0};
-    const int Kind = TakeInput(Values);
+    const int Kind = PageTake(Values);
     if (Kind == 0)
       return;
     TQueued Entry;
@@ -59,78 +61,21 @@ void TakePageInput(TForm& Form) {
   }
 }
 
-void Deliver(const TQueued& Entry) {
-  TForm& Form = *Entry.Form;
-  switch (Entry.Kind) {
-  case TQueuedKind::Message: {
-    TMessage Message = Entry.Message;
-    Form.Dispatch(Message);
-    break;
-  }
-  case TQueuedKind::Key:
-    DeliverKey(Form, Entry.Key, Entry.Shift);
-    break;
-  case TQueuedKind::Click:
-    if (Form.Menu() != nullptr && Entry.Item < Form.Menu()->Items().size())
-      Form.Menu()->Items()[Entry.Item]->Click();
-    break;
-  case TQueuedKind::Rescale:
-    LayOut(Form);
-    break;
-  }
-}
-
-} // namespace
-
 TClock& SystemClock() {
   static TPageClock Page;
   return Page;
 }
 
-TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
-TApplication::~TApplication() = default;
+void StartSystem() { StartPage(); }
 
-void TApplication::Initialize() {
-  Impl->Terminated = false;
-  StartPage();
+// What the page holds for the program goes too: its listeners, its wait, and
+// the game from the page, which says that it has ended.
+void EndSystem() { EndPage(); }
+
+bool AwaitInput() {
+  Clock().WaitMessage(std::numeric_limits<std::uint32_t>::max());
+  return true;
 }
 
 // Never asked for: the page fits the form itself at every layout (FactorNow).
 void TApplication::ScaleTo(double) {}
-
-int TApplication::Run() {
-  if (Main) {
-    Main->Native().Shown = true;
-    LayOut(*Main);
-  }
-  while (!Impl->Terminated) {
-    Clock().WaitMessage(std::numeric_limits<std::uint32_t>::max());
-    ProcessMessages();
-  }
-  Shutdown();
-  return 0;
-}
-
-void TApplication::ProcessMessages() {
-  if (!Main)
-    return;
-  TakePageInput(*Main);
-  Impl->Queue.DeliverWaiting(Deliver);
-  if (Main)
-    PaintWaiting(*Main);
-}
-
-void TApplication::Terminate() { Impl->Terminated = true; }
-
-// What the page holds for the program goes too: its listeners, its wait, and
-// the game from the page, which says that it has ended.
-void TApplication::Shutdown() {
-  Impl->Queue.Clear();
-  Main.reset();
-  EndPage();
-}
-
-bool PostToWindow(TForm& Form, const TMessage& Message) {
-  Application.Native().Queue.Post(Form, Message);
-  return true;
-}

@@ -55,13 +55,6 @@ void InvalidateBoth(TControl& Control, const TRect& Before) {
 
 } // namespace
 
-TControl::TControl(TForm& Owner, TControlKind Kind)
-    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
-  Owner.Children.push_back(this);
-}
-
-TControl::~TControl() = default;
-
 void ControlChanged(TControl& Control, const TRect& Before) {
   if (const int Element = Control.Native().Element; Element != 0) {
     const TRect Now = Control.Bounds();
@@ -71,12 +64,6 @@ void ControlChanged(TControl& Control, const TRect& Before) {
 }
 
 TPaintBox::TPaintBox(TForm& Owner) : TControl(Owner, TControlKind::PaintBox) {}
-
-void PaintNow(TPaintBox& Box) {
-  const TRect Bounds = Box.Bounds();
-  InvalidateClient(Box.Owner(), &Bounds);
-  PaintWaiting(Box.Owner());
-}
 
 TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {
   Native().Element = PageLabel();
@@ -116,6 +103,5 @@ void DrawLabelText(const TLabel&, TDeviceContext&, const TRect&) {}
 TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {}
 
 TMainMenu::TMainMenu(TForm&) : Impl(std::make_unique<TImpl>()) {}
-TMainMenu::~TMainMenu() = default;
 
 void AddMenuItem(TForm&, TMenuItem& Item) { PageMenuItem(Unmarked(Item.Caption).c_str()); }
