@@ -5,12 +5,17 @@
 # server serves: the page, the icons, the web app manifest and the service
 # worker that keeps them all for a visit without the network; and a zip of it.
 brikolo_backend(brikolo_platform web SOURCES application.cpp controls.cpp forms.cpp SHARED ${brikolo_queued})
-# What the backend's script code takes from emscripten's library, which newer
-# emscriptens link only where a program asks for it: every program that links
-# the backend does.
-target_link_options(brikolo_platform INTERFACE -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
-
 set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
+# The page's functions come from the script library, which every program
+# that links the backend links too: a function of page.h that the library
+# does not define is an undefined symbol, which fails the link. The one that
+# yields to the browser is an import Asyncify unwinds through. What the
+# library takes from emscripten's own, newer emscriptens link only where a
+# program asks for it.
+set(BRIKOLO_PAGE_LIBRARY ${web_dir}/library.js)
+target_link_options(brikolo_platform INTERFACE -sERROR_ON_UNDEFINED_SYMBOLS=1
+  "SHELL:--js-library ${BRIKOLO_PAGE_LIBRARY}" -sASYNCIFY_IMPORTS=PageWait
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 add_executable(brikolo src/pbrikolo.cpp)
 target_link_libraries(brikolo PRIVATE brikolo_board)
 # The game loop waits for a message as on the desktops; the wait is reached
@@ -18,7 +23,7 @@ target_link_libraries(brikolo PRIVATE brikolo_board)
 target_link_options(brikolo PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   "SHELL:--pre-js ${web_dir}/page.js")
-set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS ${web_dir}/page.js)
+set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS "${web_dir}/page.js;${BRIKOLO_PAGE_LIBRARY}")
 
 # The icons come from the project's own generator, a program of the build
 # machine: the Linux build's. The tab takes the SVG or the 32-pixel one, an

@@ -6,26 +6,12 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/web/native.h"
-
-#include <emscripten.h>
+#include "platform/web/page.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// NOLINTBEGIN: the page's script, in the program's own words.
-EM_ASYNC_JS(void, WaitForInput, (double Ms), { await Module.brikolo.wait(Ms); });
-EM_JS(void, StartPage, (), { Module.brikolo.start(); });
-EM_JS(void, EndPage, (), { Module.brikolo.end(); });
-EM_JS(double, PageNow, (), { return Module.brikolo.now(); });
-EM_JS(int, PageTake, (int* Values), {
-  const e = Module.brikolo.take();
-  HEAP32[Values >> 2] = e.a;
-  HEAP32[(Values >> 2) + 1] = e.b;
-  return e.kind;
-});
-// NOLINTEND
 
 class TPageClock final : public TClock {
 public:
@@ -37,7 +23,7 @@ public:
   void WaitMessage(std::uint32_t TimeoutMs) override {
     const TForm* Main = Application.MainForm();
     if (Application.Native().Queue.Empty() && (Main == nullptr || Main->Native().Invalid.IsEmpty()))
-      WaitForInput(TimeoutMs == std::numeric_limits<std::uint32_t>::max() ? -1.0 : TimeoutMs);
+      PageWait(TimeoutMs == std::numeric_limits<std::uint32_t>::max() ? -1.0 : TimeoutMs);
   }
 };
 
@@ -66,11 +52,15 @@ TClock& SystemClock() {
   return Page;
 }
 
-void StartSystem() { StartPage(); }
+// The kinds of the input the page queues are the queue's own.
+void StartSystem() {
+  PageStart(static_cast<int>(TQueuedKind::Key), static_cast<int>(TQueuedKind::Click),
+            static_cast<int>(TQueuedKind::Rescale));
+}
 
 // What the page holds for the program goes too: its listeners, its wait, and
 // the game from the page, which says that it has ended.
-void EndSystem() { EndPage(); }
+void EndSystem() { PageEnd(); }
 
 bool AwaitInput() {
   Clock().WaitMessage(std::numeric_limits<std::uint32_t>::max());

@@ -2,31 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend.h"
 #include "platform/web/native.h"
-
-#include <emscripten.h>
+#include "platform/web/page.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// NOLINTBEGIN: the page's script, in the program's own words.
-EM_JS(double, PageRatio, (), { return Module.brikolo.ratio(); });
-EM_JS(void, PageViewport, (double* Size), {
-  const v = Module.brikolo.viewport();
-  HEAPF64[Size >> 3] = v[0];
-  HEAPF64[(Size >> 3) + 1] = v[1];
-});
-EM_JS(void, PageTitle, (const char* Text), { Module.brikolo.title(UTF8ToString(Text)); });
-EM_JS(void, PageBackground, (std::uint32_t Color), { Module.brikolo.background(Color); });
-EM_JS(void, PageLayout, (double Unit, int Left, int Top, int Menu, int Width, int Height),
-      { Module.brikolo.layout(Unit, Left, Top, Menu, Width, Height); });
-EM_JS(void, PageClip, (int Left, int Top, int Width, int Height),
-      { Module.brikolo.clip(Left, Top, Width, Height); });
-EM_JS(void, PageUnclip, (), { Module.brikolo.unclip(); });
-EM_JS(void, PageFill, (int Left, int Top, int Width, int Height, std::uint32_t Color),
-      { Module.brikolo.fill(Left, Top, Width, Height, Color); });
-// NOLINTEND
 
 // The device pixels per CSS pixel the browser draws at now.
 double DevicePixelRatio() {
