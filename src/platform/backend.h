@@ -34,8 +34,9 @@
 //   TShape::TShape(Owner, Pen)       native side its kind needs
 //   TMainMenu::TMainMenu(Owner)      the menu bar's native side
 // A backend that keeps its own queue of messages, as the null one and the
-// browser's do, has the application's members and the form's constructor
-// and destructor from shared/queued_loop.h, and defines what that lists.
+// browser's do, has TApplication::TImpl, the application's members but
+// ScaleTo, the form's constructor and destructor, PostToWindow, PaintNow and
+// CloseWindow from shared/queued_loop.h, and defines what that lists instead.
 //
 // THE FREE FUNCTIONS, declared below.
 #pragma once
