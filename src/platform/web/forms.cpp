@@ -75,6 +75,9 @@ double FactorNow(const TForm& Form) {
 
 } // namespace
 
+// At the factor the form is drawn at now: the browser's, at least 1, or the
+// largest quarter step below it at which the page holds the form; centred in
+// the page and all of it painted anew.
 void LayOut(TForm& Form) {
   TForm::TImpl& Native = Form.Native();
   if (!Native.Shown)

@@ -36,7 +36,3 @@ struct TForm::TImpl : TQueuedForm {
 // The menu bar's height in logical pixels, as the Linux program's in the
 // same font.
 inline constexpr std::int32_t MenuBarHeight = 19;
-
-// LayOut (queued_loop.h) lays the form out at the factor it is drawn at now:
-// the browser's, at least 1, or the largest quarter step below it at which
-// the page holds the form; centres it in the page and paints all of it anew.
