@@ -6,14 +6,7 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
 include(GNUInstallDirs)
 
-target_sources(brikolo_platform PRIVATE
-  src/platform/qt/application.cpp
-  src/platform/qt/clock.cpp
-  src/platform/qt/controls.cpp
-  src/platform/qt/display.cpp
-  src/platform/qt/forms.cpp
-  src/platform/qt/graphics.cpp
-  src/platform/qt/keys.cpp)
+brikolo_backend(brikolo_platform qt SOURCES application.cpp clock.cpp controls.cpp display.cpp forms.cpp graphics.cpp keys.cpp)
 target_link_libraries(brikolo_platform PRIVATE Qt6::Widgets)
 # Asking an X11 window manager for its frame before the window is shown.
 find_package(PkgConfig REQUIRED)

@@ -4,16 +4,18 @@
 # emscripten into brikolo.js and brikolo.wasm, and the site a static web
 # server serves: the page, the icons, the web app manifest and the service
 # worker that keeps them all for a visit without the network; and a zip of it.
-target_sources(brikolo_platform PRIVATE
-  src/platform/web/application.cpp
-  src/platform/web/controls.cpp
-  src/platform/web/forms.cpp)
-# What the backend's script code takes from emscripten's library, which newer
-# emscriptens link only where a program asks for it: every program that links
-# the backend does.
-target_link_options(brikolo_platform INTERFACE -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
-
+brikolo_backend(brikolo_platform web SOURCES application.cpp controls.cpp forms.cpp SHARED ${brikolo_queued})
 set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
+# The page's functions come from the script library, which every program
+# that links the backend links too: a function of page.h that the library
+# does not define is an undefined symbol, which fails the link. The one that
+# yields to the browser is an import Asyncify unwinds through. What the
+# library takes from emscripten's own, newer emscriptens link only where a
+# program asks for it.
+set(BRIKOLO_PAGE_LIBRARY ${web_dir}/library.js)
+target_link_options(brikolo_platform INTERFACE -sERROR_ON_UNDEFINED_SYMBOLS=1
+  "SHELL:--js-library ${BRIKOLO_PAGE_LIBRARY}" -sASYNCIFY_IMPORTS=PageWait
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 # How a program of the page is linked: the game, and the bench's floor, the
 # smallest program linked as the game is.
 # The game loop waits for a message as on the desktops; the wait is reached
@@ -25,12 +27,11 @@ set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
 add_library(brikolo_web_program INTERFACE)
 target_link_options(brikolo_web_program INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   -Oz -sMALLOC=emmalloc -sTEXTDECODER=2 "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]")
 add_executable(brikolo src/pbrikolo.cpp)
 target_link_libraries(brikolo PRIVATE brikolo_board brikolo_web_program)
 target_link_options(brikolo PRIVATE "SHELL:--pre-js ${web_dir}/page.js")
-set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS ${web_dir}/page.js)
+set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS "${web_dir}/page.js;${BRIKOLO_PAGE_LIBRARY}")
 
 # The floor beneath the page's start, which the bench loads beside the game:
 # one rectangle on a canvas, built as the game is (bench/floor.cpp).

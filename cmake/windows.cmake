@@ -12,12 +12,7 @@ add_link_options($<$<CONFIG:Release,MinSizeRel>:-s>)
 # same program, and the same installer.
 add_link_options(-Wl,--no-insert-timestamp)
 
-target_sources(brikolo_platform PRIVATE
-  src/platform/win32/application.cpp
-  src/platform/win32/clock.cpp
-  src/platform/win32/controls.cpp
-  src/platform/win32/forms.cpp
-  src/platform/win32/graphics.cpp)
+brikolo_backend(brikolo_platform win32 SOURCES application.cpp clock.cpp controls.cpp forms.cpp graphics.cpp)
 target_link_libraries(brikolo_platform PRIVATE user32 gdi32)
 
 # The icon is drawn by the project's own generator, a program of the build

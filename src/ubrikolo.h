@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/menu.h"
 
 #include <cstdint>
 

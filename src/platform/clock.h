@@ -18,9 +18,12 @@ public:
 };
 
 TClock& Clock();
-// Replaces the clock; nullptr brings back the window system's.
+// Replaces the clock; nullptr brings back the window system's (SystemClock,
+// a backend's).
 void SetClock(TClock* Replacement);
-// The real clock, which waits in the window system's event loop.
-TClock& SystemClock();
-// The standard library's monotonic clock, for a backend without one of its own.
-std::uint64_t SteadyNanoseconds();
+// The standard library's monotonic clock, for a backend without one of its
+// own; the wait is the backend's.
+class TSteadyClock : public TClock {
+public:
+  std::uint64_t Nanoseconds() override;
+};

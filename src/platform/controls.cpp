@@ -98,36 +98,3 @@ void TLabel::Relabel(const TRect& Before, TLabelChange What) {
 void TShape::Paint(TDeviceContext& Dc) const {
   DrawBorder(Dc, Dc.Grid.Map(TRect{0, 0, Width(), Height()}), PenColor, PenColor);
 }
-
-void PaintControl(TControl& Control, TDeviceContext& Dc) {
-  switch (Control.Kind()) {
-  case TControlKind::PaintBox:
-    static_cast<TPaintBox&>(Control).Paint(Dc);
-    break;
-  case TControlKind::Shape:
-    static_cast<const TShape&>(Control).Paint(Dc);
-    break;
-  case TControlKind::Label: {
-    const auto& Label = static_cast<const TLabel&>(Control);
-    const TRect Area = Dc.Grid.Cover(TRect{0, 0, Label.Width(), Label.Height()});
-    if (const std::optional<TColor> Background = Label.Color(); Background.has_value())
-      FillDeviceRect(Dc, Area, *Background);
-    if (!Label.Caption().empty())
-      DrawLabelText(Label, Dc, Area);
-    break;
-  }
-  }
-}
-
-TMenuItem::TMenuItem(TForm& Owner, TMainMenu& Menu, std::string_view Caption, TShortCut ShortCut,
-                     TNotifyEvent OnClick)
-    : OnClick(std::move(OnClick)), Caption(Menu.WithAccessKey(Caption)), ShortCut(ShortCut), Bar(Menu),
-      Index(Menu.MenuItems.size()) {
-  Menu.MenuItems.push_back(this);
-  AddMenuItem(Owner, *this);
-}
-
-void TMenuItem::Click() {
-  if (OnClick)
-    OnClick(this);
-}

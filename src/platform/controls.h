@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// The controls a form is built from: paint boxes with their canvas, labels,
-// frame shapes, and the main menu with its items. Each is made by its form,
+// The controls a form is built from: paint boxes with their canvas, labels
+// and frame shapes (the main menu is menu.h's). Each is made by its form,
 // which owns it. Their state is the layer's; each holds its native side in
 // the backend's TImpl.
 #pragma once
@@ -17,8 +17,6 @@
 #include <vector>
 
 class TForm;
-class TMainMenu;
-class TMenuItem;
 // What of a label changed, for its backend: defined with the backend's entries.
 enum class TLabelChange : std::uint8_t;
 
@@ -165,54 +163,4 @@ public:
 
 private:
   TColor PenColor;
-};
-
-// The caption with its access key marked by a '&' before it, as both
-// desktops mark it: its first letter or digit that is not in Taken, which
-// then holds it too, so that Alt and that key choose the item. A '&' of the
-// caption's own is doubled, which both show as one.
-std::string MarkAccessKey(std::string_view Caption, std::string& Taken);
-
-// A virtual-key code and shift bits, as a menu item's shortcut.
-using TShortCut = std::uint16_t;
-
-class TMainMenu : public TObject {
-public:
-  explicit TMainMenu(TForm& Owner);
-  ~TMainMenu() override;
-
-  // The caption as its item shows it, with an access key of its own.
-  std::string WithAccessKey(std::string_view Caption) { return MarkAccessKey(Caption, AccessKeys); }
-  // In the order they were made, which is their order on the bar.
-  const std::vector<TMenuItem*>& Items() const { return MenuItems; }
-
-  struct TImpl;
-  TImpl& Native() const { return *Impl; }
-
-private:
-  friend class TMenuItem;
-  std::unique_ptr<TImpl> Impl;
-  std::string AccessKeys;
-  std::vector<TMenuItem*> MenuItems;
-};
-
-// An item directly on the menu bar.
-class TMenuItem : public TObject {
-public:
-  TMenuItem(TForm& Owner, TMainMenu& Menu, std::string_view Caption, TShortCut ShortCut,
-            TNotifyEvent OnClick);
-
-  TNotifyEvent OnClick;
-  // The caption with its access key marked, and the shortcut, as the item shows them.
-  const std::string Caption;
-  const TShortCut ShortCut;
-  // The menu it stands on, and its place there, from 0.
-  TMainMenu& Menu() const { return Bar; }
-  std::size_t Place() const { return Index; }
-  // The backend's click, from the menu or the shortcut.
-  void Click();
-
-private:
-  TMainMenu& Bar;
-  std::size_t Index;
 };

@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/menu.h"
 
 #include <cstdint>
 #include <functional>

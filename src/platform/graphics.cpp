@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
 #include "platform/graphics.h"
+#include "platform/backend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -54,6 +54,10 @@ public:
   // The device pixels the logical area R covers, from the start of its first
   // pixel to the start of the one past it: what a repaint of R must reach.
   TRect Cover(const TRect& R) const;
+  // The same mapping with its origin at the logical point (Left, Top).
+  TDeviceGrid From(std::int32_t Left, std::int32_t Top) const {
+    return TDeviceGrid(ScaleX, ScaleY, OriginX + Left * ScaleX, OriginY + Top * ScaleY);
+  }
   int Line() const { return LineWidth; }
 
 private:
@@ -61,7 +65,7 @@ private:
   int LineWidth = 1;
 };
 
-// The backend's surface of the paint being handled.
+// The backend's surface of the paint being handled (backend.h).
 struct TNativePainter;
 
 // What a device context holds: the surface of the paint being handled and the
@@ -70,10 +74,6 @@ struct TDeviceContext {
   TNativePainter* Painter = nullptr;
   TDeviceGrid Grid;
 };
-
-// Fills an area given in device pixels: all a backend draws for the program's
-// own shapes, so that every backend draws them alike.
-void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color);
 
 // Lines of the grid's line width along the inside of the device area Device:
 // top and left first, so that the bottom and right colour owns the two

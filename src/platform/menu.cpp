@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/controls.h"
+// What every backend's menus do alike: the items' access keys, their places
+// on the bar, and their clicks.
+#include "platform/menu.h"
+#include "platform/backend.h"
 
 #include <cctype>
 
@@ -22,4 +25,17 @@ std::string MarkAccessKey(std::string_view Caption, std::string& Taken) {
       Marked += '&';
   }
   return Marked;
+}
+
+TMenuItem::TMenuItem(TForm& Owner, TMainMenu& Menu, std::string_view Caption, TShortCut ShortCut,
+                     TNotifyEvent OnClick)
+    : OnClick(std::move(OnClick)), Caption(Menu.WithAccessKey(Caption)), ShortCut(ShortCut), Bar(Menu),
+      Index(Menu.MenuItems.size()) {
+  Menu.MenuItems.push_back(this);
+  AddMenuItem(Owner, *this);
+}
+
+void TMenuItem::Click() {
+  if (OnClick)
+    OnClick(this);
 }

@@ -3,9 +3,9 @@
 // What every backend draws alike: the device-pixel grid, the bump edge on
 // it, rectangles, and the brushes a paint uses. The fills land on the null
 // backend, which records them.
-#include "platform/brushes.h"
 #include "platform/graphics.h"
 #include "platform/null/native.h"
+#include "platform/shared/brushes.h"
 
 #include <gtest/gtest.h>
 

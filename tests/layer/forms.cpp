@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ TEST_F(LayerTest, ALabelTakesTheSizeOfItsTextInItsFontUntilItsSizeIsFixed) {
 TEST_F(LayerTest, AChangedControlIsPaintedWhereItWasAndWhereItIs) {
   TShape& Frame = *Form->Make<TShape>(0x0000FF);
   Frame.SetBounds(10, 10, 20, 20);
+  constexpr TColor FarPen = 0x00FF00;
+  Form->Make<TShape>(FarPen)->SetBounds(300, 300, 20, 20);
   ShowForm(*Form);
   Application.ProcessMessages();
   const int Paints = Recorded().Paints;
@@ -70,6 +73,9 @@ TEST_F(LayerTest, AChangedControlIsPaintedWhereItWasAndWhereItIs) {
   ASSERT_EQ(Recorded().Paints, Paints + 1);
   EXPECT_EQ(Recorded().Fills.front(), (TNullFill{TRect{10, 10, 120, 70}, Form->Color()}))
       << "the form's colour over both areas first";
+  EXPECT_TRUE(std::none_of(Recorded().Fills.begin(), Recorded().Fills.end(), [](const TNullFill& Fill) {
+    return Fill.Color == FarPen;
+  })) << "a control away from the area is drawn";
   Frame.Hide();
   EXPECT_FALSE(Frame.Visible());
   Application.ProcessMessages();

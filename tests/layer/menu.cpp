@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
 // The menu items' access keys.
-#include "platform/controls.h"
+#include "platform/menu.h"
 
 #include <gtest/gtest.h>
 

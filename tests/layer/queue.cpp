@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The queue of the backends that keep their own messages: a pump delivers
 // what waited when it began, in order, and a form takes its messages along.
-#include "platform/queue.h"
+#include "platform/shared/queue.h"
 #include "platform/null/native.h"
 
 #include <gtest/gtest.h>

@@ -5,20 +5,7 @@
 
 #include <algorithm>
 
-TControl::TControl(TForm& Owner, TControlKind Kind)
-    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
-  Owner.Children.push_back(this);
-}
-
-TControl::~TControl() = default;
-
 TPaintBox::TPaintBox(TForm& Owner) : TControl(Owner, TControlKind::PaintBox) {}
-
-void PaintNow(TPaintBox& Box) {
-  TForm::TImpl& Form = Box.Owner().Native();
-  UnionRect(Form.Invalid, Form.Invalid, Box.Bounds());
-  PaintWaiting(Box.Owner());
-}
 
 TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {}
 
@@ -49,7 +36,6 @@ void DrawLabelText(const TLabel& Label, TDeviceContext& Dc, const TRect& Device)
 TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {}
 
 TMainMenu::TMainMenu(TForm&) : Impl(std::make_unique<TImpl>()) {}
-TMainMenu::~TMainMenu() = default;
 
 void AddMenuItem(TForm&, TMenuItem&) {}
 
@@ -57,3 +43,7 @@ void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color) {
   if (!Device.IsEmpty())
     Dc.Painter->Record.Fills.push_back(TNullFill{Device, Color});
 }
+
+// Nothing is drawn, so nothing is clipped: the record holds every fill asked for.
+void PushClip(TDeviceContext&, const TRect&) {}
+void PopClip(TDeviceContext&) {}

@@ -3,40 +3,10 @@
 #include "platform/backend.h"
 #include "platform/null/native.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace {
 
 TRect WholeClient(const TForm& Form) {
   return TRect{0, 0, Form.ClientSize().Width, Form.ClientSize().Height};
-}
-
-void AddToPaint(TForm& Form, const TRect& Area) {
-  TRect& Invalid = Form.Native().Invalid;
-  UnionRect(Invalid, Invalid, Area);
-}
-
-// The letter or digit after the caption's single '&'.
-char AccessKeyOf(const std::string& Caption) {
-  for (std::size_t i = 0; i + 1 < Caption.size(); ++i) {
-    if (Caption[i] != '&')
-      continue;
-    if (Caption[i + 1] != '&')
-      return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
-    ++i;
-  }
-  return 0;
-}
-
-// With Alt alone, the item whose access key Key is.
-TMenuItem* AccessKeyItem(const TForm& Form, std::uint16_t Key, TShiftState Shift) {
-  if (Form.Menu() == nullptr || Key == 0 || Shift != ssAlt)
-    return nullptr;
-  for (TMenuItem* Item : Form.Menu()->Items())
-    if (AccessKeyOf(Item->Caption) == Key)
-      return Item;
-  return nullptr;
 }
 
 } // namespace
@@ -47,11 +17,6 @@ TNullRecord& Recorded() {
 }
 
 void ForgetRecorded() { Recorded() = TNullRecord{}; }
-
-TForm::TForm() : Impl(std::make_unique<TImpl>()) {}
-
-// What was queued for the form goes with it, as its window's messages do.
-TForm::~TForm() { Application.Native().Queue.Forget(*this); }
 
 void TForm::SetCaption(std::string_view Text) { Impl->Caption = Text; }
 
@@ -71,47 +36,23 @@ void ControlChanged(TControl& Control, const TRect& Before) {
   AddToPaint(Control.Owner(), Control.Bounds());
 }
 
-// At one device pixel to a logical one, every control that meets the area in
-// creation order over the form's colour.
-void PaintWaiting(TForm& Form) {
-  const TRect Area = Form.Native().Invalid;
-  if (Area.IsEmpty() || !Form.Native().Shown)
-    return;
-  SetRectEmpty(Form.Native().Invalid);
+// At one device pixel to a logical one.
+void PaintArea(TForm& Form, const TRect& Area) {
   TNullRecord& Record = Recorded();
   Record.Fills.clear();
   Record.Texts.clear();
   ++Record.Paints;
   TNativePainter Surface{Record};
-  TDeviceContext Whole{&Surface, TDeviceGrid()};
-  FillDeviceRect(Whole, Area, Form.Color());
-  for (TControl* Control : Form.Controls()) {
-    const TRect Bounds = Control->Bounds();
-    if (!Control->Visible() || Bounds.Right <= Area.Left || Bounds.Left >= Area.Right ||
-        Bounds.Bottom <= Area.Top || Bounds.Top >= Area.Bottom)
-      continue;
-    TDeviceContext Dc{&Surface, TDeviceGrid(1, 1, Bounds.Left, Bounds.Top)};
-    PaintControl(*Control, Dc);
-  }
+  ComposePaint(Form, Surface, TDeviceGrid(), Area);
 }
 
-void PressKey(TForm& Form, std::uint16_t Key, TShiftState Shift) {
-  if (TMenuItem* Item = AccessKeyItem(Form, Key, Shift))
-    Item->Click();
-  else
-    DeliverKey(Form, Key, Shift);
-}
+void LayOut(TForm&) {}
+
+void PressKey(TForm& Form, std::uint16_t Key, TShiftState Shift) { DeliverKey(Form, Key, Shift); }
 
 void RequestClose(TForm& Form) { Form.CloseRequested(); }
 
-void ShowForm(TForm& Form) {
-  Form.Native().Shown = true;
-  AddToPaint(Form, WholeClient(Form));
-}
-
 bool IsShown(const TForm& Form) { return Form.Native().Shown; }
-
-void CloseWindow(TForm& Form) { Form.Native().Shown = false; }
 
 TNullScreen& NullScreen() {
   static TNullScreen Screen;

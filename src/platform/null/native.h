@@ -10,7 +10,8 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
-#include "platform/queue.h"
+#include "platform/menu.h"
+#include "platform/shared/queued_loop.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,6 @@ struct TNullRecord {
   // The program's repaint requests in logical pixels; all of the client area
   // where it named none.
   std::vector<TRect> Invalidated;
-  std::vector<TMessage> Posted, Delivered;
   // What the last paint drew, in device pixels, and how many paints there were.
   std::vector<TNullFill> Fills;
   std::vector<TNullText> Texts;
@@ -51,7 +51,7 @@ void PressKey(TForm& Form, std::uint16_t Key, TShiftState Shift = 0);
 void PostKey(TForm& Form, std::uint16_t Key, TShiftState Shift = 0);
 // The close box.
 void RequestClose(TForm& Form);
-void ShowForm(TForm& Form);
+// ShowForm (queued_loop.h) shows a form as Run does.
 bool IsShown(const TForm& Form);
 
 // The screen the backend reports, which a test may set: at first none, as
@@ -73,20 +73,8 @@ struct TNativePainter {
 struct TControl::TImpl {};
 struct TMainMenu::TImpl {};
 
-struct TForm::TImpl {
+struct TForm::TImpl : TQueuedForm {
   std::string Caption;
-  bool Shown = false;
   // The frame's top left corner on the screen.
   std::int32_t Left = 0, Top = 0;
-  // What waits for the next paint, in logical pixels.
-  TRect Invalid;
 };
-
-struct TApplication::TImpl {
-  TMessageQueue Queue;
-  bool Terminated = false;
-};
-
-// Paints what waits for it on the form, as a window system does once no
-// other message waits.
-void PaintWaiting(TForm& Form);

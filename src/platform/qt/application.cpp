@@ -67,9 +67,6 @@ void SetToolkitEnvironment() {
     setenv("QT_WAYLAND_DECORATION", "adwaita", 0);
 }
 
-TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize() {
   SetToolkitEnvironment();
   // The desktop's factor as it is (X11's Xft.dpi, a Wayland compositor's

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/clock.h"
+#include "platform/backend.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -8,10 +8,8 @@
 
 namespace {
 
-class TSteadyClock final : public TClock {
+class TToolkitClock final : public TSteadyClock {
 public:
-  std::uint64_t Nanoseconds() override { return SteadyNanoseconds(); }
-
   // Sleeps in the event dispatcher until an event arrives or the timer fires.
   void WaitMessage(std::uint32_t TimeoutMs) override {
     QCoreApplication* App = QCoreApplication::instance();
@@ -35,6 +33,6 @@ private:
 } // namespace
 
 TClock& SystemClock() {
-  static TSteadyClock Steady;
-  return Steady;
+  static TToolkitClock Toolkit;
+  return Toolkit;
 }

@@ -33,13 +33,6 @@ private:
 
 } // namespace
 
-TControl::TControl(TForm& Owner, TControlKind Kind)
-    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
-  Owner.Children.push_back(this);
-}
-
-TControl::~TControl() = default;
-
 void ControlChanged(TControl& Control, const TRect&) {
   QWidget& Widget = NativeWidget(Control);
   Widget.setGeometry(ToQRect(Control.Bounds()));
@@ -101,8 +94,6 @@ TMainMenu::TMainMenu(TForm& Owner) : Impl(std::make_unique<TImpl>()) {
   // Always inside the window, never moved to a desktop's global menu.
   Impl->Bar->setNativeMenuBar(false);
 }
-
-TMainMenu::~TMainMenu() = default;
 
 void AddMenuItem(TForm&, TMenuItem& Item) {
   QMenuBar& Bar = NativeMenu(Item.Menu());

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/brushes.h"
+#include "platform/backend.h"
 #include "platform/qt/native.h"
+#include "platform/shared/brushes.h"
 
 #include <QTransform>
 
@@ -47,3 +48,7 @@ void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color) {
     return;
   Dc.Painter->Painter.fillRect(Device.Left, Device.Top, Device.Width(), Device.Height(), SolidBrush(Color));
 }
+
+// Qt composes the form's widgets itself: nothing here asks for a clip.
+void PushClip(TDeviceContext&, const TRect&) {}
+void PopClip(TDeviceContext&) {}

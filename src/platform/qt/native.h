@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/menu.h"
 
 #include <QAction>
 #include <QApplication>

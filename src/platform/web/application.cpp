@@ -6,26 +6,12 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/web/native.h"
-
-#include <emscripten.h>
+#include "platform/web/page.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// NOLINTBEGIN: the page's script, in the program's own words.
-EM_ASYNC_JS(void, WaitForInput, (double Ms), { await Module.brikolo.wait(Ms); });
-EM_JS(void, StartPage, (), { Module.brikolo.start(); });
-EM_JS(void, EndPage, (), { Module.brikolo.end(); });
-EM_JS(double, PageNow, (), { return Module.brikolo.now(); });
-EM_JS(int, TakeInput, (int* Values), {
-  const e = Module.brikolo.take();
-  HEAP32[Values >> 2] = e.a;
-  HEAP32[(Values >> 2) + 1] = e.b;
-  return e.kind;
-});
-// NOLINTEND
 
 class TPageClock final : public TClock {
 public:
@@ -37,16 +23,18 @@ public:
   void WaitMessage(std::uint32_t TimeoutMs) override {
     const TForm* Main = Application.MainForm();
     if (Application.Native().Queue.Empty() && (Main == nullptr || Main->Native().Invalid.IsEmpty()))
-      WaitForInput(TimeoutMs == std::numeric_limits<std::uint32_t>::max() ? -1.0 : TimeoutMs);
+      PageWait(TimeoutMs == std::numeric_limits<std::uint32_t>::max() ? -1.0 : TimeoutMs);
   }
 };
 
+} // namespace
+
 // Takes what the page queued into the queue, behind what the program posted.
-void TakePageInput(TForm& Form) {
+void TakeInput(TForm& Form) {
   TMessageQueue& Queue = Application.Native().Queue;
   for (;;) {
     int Values[2] = {0, 0};
-    const int Kind = TakeInput(Values);
+    const int Kind = PageTake(Values);
     if (Kind == 0)
       return;
     TQueued Entry;
@@ -59,78 +47,25 @@ void TakePageInput(TForm& Form) {
   }
 }
 
-void Deliver(const TQueued& Entry) {
-  TForm& Form = *Entry.Form;
-  switch (Entry.Kind) {
-  case TQueuedKind::Message: {
-    TMessage Message = Entry.Message;
-    Form.Dispatch(Message);
-    break;
-  }
-  case TQueuedKind::Key:
-    DeliverKey(Form, Entry.Key, Entry.Shift);
-    break;
-  case TQueuedKind::Click:
-    if (Form.Menu() != nullptr && Entry.Item < Form.Menu()->Items().size())
-      Form.Menu()->Items()[Entry.Item]->Click();
-    break;
-  case TQueuedKind::Rescale:
-    LayOut(Form);
-    break;
-  }
-}
-
-} // namespace
-
 TClock& SystemClock() {
   static TPageClock Page;
   return Page;
 }
 
-TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
-TApplication::~TApplication() = default;
+// The kinds of the input the page queues are the queue's own.
+void StartSystem() {
+  PageStart(static_cast<int>(TQueuedKind::Key), static_cast<int>(TQueuedKind::Click),
+            static_cast<int>(TQueuedKind::Rescale));
+}
 
-void TApplication::Initialize() {
-  Impl->Terminated = false;
-  StartPage();
+// What the page holds for the program goes too: its listeners, its wait, and
+// the game from the page, which says that it has ended.
+void EndSystem() { PageEnd(); }
+
+bool AwaitInput() {
+  Clock().WaitMessage(std::numeric_limits<std::uint32_t>::max());
+  return true;
 }
 
 // Never asked for: the page fits the form itself at every layout (FactorNow).
 void TApplication::ScaleTo(double) {}
-
-int TApplication::Run() {
-  if (Main) {
-    Main->Native().Shown = true;
-    LayOut(*Main);
-  }
-  while (!Impl->Terminated) {
-    Clock().WaitMessage(std::numeric_limits<std::uint32_t>::max());
-    ProcessMessages();
-  }
-  Shutdown();
-  return 0;
-}
-
-void TApplication::ProcessMessages() {
-  if (!Main)
-    return;
-  TakePageInput(*Main);
-  Impl->Queue.DeliverWaiting(Deliver);
-  if (Main)
-    PaintWaiting(*Main);
-}
-
-void TApplication::Terminate() { Impl->Terminated = true; }
-
-// What the page holds for the program goes too: its listeners, its wait, and
-// the game from the page, which says that it has ended.
-void TApplication::Shutdown() {
-  Impl->Queue.Clear();
-  Main.reset();
-  EndPage();
-}
-
-bool PostToWindow(TForm& Form, const TMessage& Message) {
-  Application.Native().Queue.Post(Form, Message);
-  return true;
-}

@@ -2,29 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend.h"
 #include "platform/web/native.h"
-
-#include <emscripten.h>
+#include "platform/web/page.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-// NOLINTBEGIN: the page's script, in the program's own words.
-EM_JS(int, PageLabel, (), { return Module.brikolo.label(); });
-EM_JS(void, PageLabelText, (int Id, const char* Text), { Module.brikolo.labelText(Id, UTF8ToString(Text)); });
-EM_JS(void, PageLabelBoxed, (int Id, bool Boxed), { Module.brikolo.labelBoxed(Id, Boxed); });
-EM_JS(void, PageLabelFont, (int Id, int Size, bool Bold, std::uint32_t Color),
-      { Module.brikolo.labelFont(Id, Size, Bold, Color); });
-EM_JS(void, PageLabelPlace, (int Id, int Left, int Top, int Width, int Height, bool Shown),
-      { Module.brikolo.labelPlace(Id, Left, Top, Width, Height, Shown); });
-EM_JS(void, PageMeasure, (const char* Text, int Size, bool Bold, double* Box), {
-  const b = Module.brikolo.measureText(UTF8ToString(Text), Size, Bold);
-  HEAPF64[Box >> 3] = b[0];
-  HEAPF64[(Box >> 3) + 1] = b[1];
-});
-EM_JS(void, PageMenuItem, (const char* Caption), { Module.brikolo.addMenuItem(UTF8ToString(Caption)); });
-// NOLINTEND
 
 // The page breaks lines at LF alone.
 std::string CaptionForPage(const std::string& Text) {
@@ -55,13 +38,6 @@ void InvalidateBoth(TControl& Control, const TRect& Before) {
 
 } // namespace
 
-TControl::TControl(TForm& Owner, TControlKind Kind)
-    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
-  Owner.Children.push_back(this);
-}
-
-TControl::~TControl() = default;
-
 void ControlChanged(TControl& Control, const TRect& Before) {
   if (const int Element = Control.Native().Element; Element != 0) {
     const TRect Now = Control.Bounds();
@@ -71,12 +47,6 @@ void ControlChanged(TControl& Control, const TRect& Before) {
 }
 
 TPaintBox::TPaintBox(TForm& Owner) : TControl(Owner, TControlKind::PaintBox) {}
-
-void PaintNow(TPaintBox& Box) {
-  const TRect Bounds = Box.Bounds();
-  InvalidateClient(Box.Owner(), &Bounds);
-  PaintWaiting(Box.Owner());
-}
 
 TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {
   Native().Element = PageLabel();
@@ -116,6 +86,5 @@ void DrawLabelText(const TLabel&, TDeviceContext&, const TRect&) {}
 TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {}
 
 TMainMenu::TMainMenu(TForm&) : Impl(std::make_unique<TImpl>()) {}
-TMainMenu::~TMainMenu() = default;
 
 void AddMenuItem(TForm&, TMenuItem& Item) { PageMenuItem(Unmarked(Item.Caption).c_str()); }

@@ -2,31 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/backend.h"
 #include "platform/web/native.h"
-
-#include <emscripten.h>
+#include "platform/web/page.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// NOLINTBEGIN: the page's script, in the program's own words.
-EM_JS(double, PageRatio, (), { return Module.brikolo.ratio(); });
-EM_JS(void, PageViewport, (double* Size), {
-  const v = Module.brikolo.viewport();
-  HEAPF64[Size >> 3] = v[0];
-  HEAPF64[(Size >> 3) + 1] = v[1];
-});
-EM_JS(void, PageTitle, (const char* Text), { Module.brikolo.title(UTF8ToString(Text)); });
-EM_JS(void, PageBackground, (std::uint32_t Color), { Module.brikolo.background(Color); });
-EM_JS(void, PageLayout, (double Unit, int Left, int Top, int Menu, int Width, int Height),
-      { Module.brikolo.layout(Unit, Left, Top, Menu, Width, Height); });
-EM_JS(void, PageClip, (int Left, int Top, int Width, int Height),
-      { Module.brikolo.clip(Left, Top, Width, Height); });
-EM_JS(void, PageUnclip, (), { Module.brikolo.unclip(); });
-EM_JS(void, PageFill, (int Left, int Top, int Width, int Height, std::uint32_t Color),
-      { Module.brikolo.fill(Left, Top, Width, Height, Color); });
-// NOLINTEND
 
 // The device pixels per CSS pixel the browser draws at now.
 double DevicePixelRatio() {
@@ -46,18 +27,16 @@ std::int32_t MenuDevice(const TForm& Form) {
   return TDeviceGrid(F, F, 0, 0).Cover(TRect{0, 0, 1, MenuBarHeight}).Bottom;
 }
 
-// The device grid of the canvas from the client area's logical (Left, Top)
-// on. As on the desktops, logical row Y of the window, the menu bar's first
-// one being 0, starts at device row round(Y x factor); the canvas begins at
-// the menu bar's last device row, which a fractional factor may put half a
-// device pixel before the client area's first logical one.
-TDeviceGrid GridAt(const TForm& Form, std::int32_t Left, std::int32_t Top) {
+// The device grid of the canvas. As on the desktops, logical row Y of the
+// window, the menu bar's first one being 0, starts at device row
+// round(Y x factor); the canvas begins at the menu bar's last device row,
+// which a fractional factor may put half a device pixel before the client
+// area's first logical one.
+TDeviceGrid ClientGrid(const TForm& Form) {
   const double F = Form.Native().Factor;
   const double Phase = (Form.Menu() != nullptr ? MenuBarHeight * F : 0) - MenuDevice(Form);
-  return TDeviceGrid(F, F, Left * F, Top * F + Phase);
+  return TDeviceGrid(F, F, 0, Phase);
 }
-
-TDeviceGrid ClientGrid(const TForm& Form) { return GridAt(Form, 0, 0); }
 
 // The client area and the menu bar above it, in logical pixels.
 TSize WindowSize(const TForm& Form) {
@@ -71,11 +50,6 @@ TSize ViewportDevice() {
   const double Ratio = DevicePixelRatio();
   return TSize{static_cast<std::int32_t>(std::floor(Css[0] * Ratio)),
                static_cast<std::int32_t>(std::floor(Css[1] * Ratio))};
-}
-
-void AddToPaint(TForm& Form, const TRect& Area) {
-  TRect& Invalid = Form.Native().Invalid;
-  UnionRect(Invalid, Invalid, Area);
 }
 
 // From the canvas's first device row, the menu bar's end, to the client
@@ -101,6 +75,9 @@ double FactorNow(const TForm& Form) {
 
 } // namespace
 
+// At the factor the form is drawn at now: the browser's, at least 1, or the
+// largest quarter step below it at which the page holds the form; centred in
+// the page and all of it painted anew.
 void LayOut(TForm& Form) {
   TForm::TImpl& Native = Form.Native();
   if (!Native.Shown)
@@ -111,10 +88,6 @@ void LayOut(TForm& Form) {
   // A canvas laid out anew may have lost what it held.
   AddToPaint(Form, WholeClient(Form));
 }
-
-TForm::TForm() : Impl(std::make_unique<TImpl>()) {}
-
-TForm::~TForm() { Application.Native().Queue.Forget(*this); }
 
 void TForm::SetCaption(std::string_view Text) { PageTitle(std::string(Text).c_str()); }
 
@@ -134,34 +107,11 @@ bool InvalidateClient(TForm& Form, const TRect* Area) {
   return true;
 }
 
-// Every control that meets the area, in creation order over the form's
-// colour, each clipped to what it covers of it; the labels' text is the
-// page's own, above the canvas.
-void PaintWaiting(TForm& Form) {
-  TForm::TImpl& Native = Form.Native();
-  const TRect Area = Native.Invalid;
-  if (Area.IsEmpty() || !Native.Shown)
-    return;
-  SetRectEmpty(Native.Invalid);
+// The labels' text is the page's own, above the canvas.
+void PaintArea(TForm& Form, const TRect& Area) {
   const TDeviceGrid Client = ClientGrid(Form);
-  const TRect Device = Client.Cover(Area);
   TNativePainter Surface;
-  TDeviceContext Whole{&Surface, Client};
-  PageClip(Device.Left, Device.Top, Device.Width(), Device.Height());
-  FillDeviceRect(Whole, Device, Form.Color());
-  for (TControl* Control : Form.Controls()) {
-    const TRect Bounds = Control->Bounds();
-    const TRect Cover = Client.Cover(Bounds);
-    const TRect Meets{std::max(Cover.Left, Device.Left), std::max(Cover.Top, Device.Top),
-                      std::min(Cover.Right, Device.Right), std::min(Cover.Bottom, Device.Bottom)};
-    if (!Control->Visible() || Meets.IsEmpty())
-      continue;
-    PageClip(Meets.Left, Meets.Top, Meets.Width(), Meets.Height());
-    TDeviceContext Dc{&Surface, GridAt(Form, Bounds.Left, Bounds.Top)};
-    PaintControl(*Control, Dc);
-    PageUnclip();
-  }
-  PageUnclip();
+  ComposePaint(Form, Surface, Client, Client.Cover(Area));
 }
 
 void FillDeviceRect(TDeviceContext&, const TRect& Device, TColor Color) {
@@ -169,7 +119,11 @@ void FillDeviceRect(TDeviceContext&, const TRect& Device, TColor Color) {
     PageFill(Device.Left, Device.Top, Device.Width(), Device.Height(), Color);
 }
 
-void CloseWindow(TForm& Form) { Form.Native().Shown = false; }
+void PushClip(TDeviceContext&, const TRect& Device) {
+  PageClip(Device.Left, Device.Top, Device.Width(), Device.Height());
+}
+
+void PopClip(TDeviceContext&) { PageUnclip(); }
 
 // The page's viewport, in device pixels.
 TRect WorkArea(const TForm&) {

@@ -11,7 +11,8 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
-#include "platform/queue.h"
+#include "platform/menu.h"
+#include "platform/shared/queued_loop.h"
 
 #include <cstdint>
 
@@ -25,28 +26,13 @@ struct TControl::TImpl {
 
 struct TMainMenu::TImpl {};
 
-struct TForm::TImpl {
-  bool Shown = false;
+struct TForm::TImpl : TQueuedForm {
   // The factor the form is laid out at: device pixels per logical pixel.
   double Factor = 1;
   // The frame's top left corner in the page, in device pixels.
   std::int32_t Left = 0, Top = 0;
-  // What waits for the next paint, in logical pixels.
-  TRect Invalid;
-};
-
-struct TApplication::TImpl {
-  TMessageQueue Queue;
-  bool Terminated = false;
 };
 
 // The menu bar's height in logical pixels, as the Linux program's in the
 // same font.
 inline constexpr std::int32_t MenuBarHeight = 19;
-
-// Lays the form out at the factor it is drawn at now: the browser's, at least
-// 1, or the largest quarter step below it at which the page holds the form;
-// centres it in the page and paints all of it anew.
-void LayOut(TForm& Form);
-// Paints what waits for it on the form.
-void PaintWaiting(TForm& Form);

@@ -6,7 +6,8 @@
 // ever runs from its own loop: a callback only queues and wakes the wait.
 Module["brikolo"] = (function () {
   "use strict";
-  const Kind = { Key: 1, Click: 2, Rescale: 3 };
+  // The kinds of input the program takes, which it hands over at the start.
+  let Kind = null;
   // The keys the game acts on, as virtual-key codes. Every other key is the
   // browser's.
   const Keys = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Escape: 27 };
@@ -264,7 +265,8 @@ Module["brikolo"] = (function () {
     ratioQuery.addEventListener("change", onRescale);
   }
 
-  page.start = function () {
+  page.start = function (kinds) {
+    Kind = kinds;
     page.canvas = element("canvas");
     page.context = page.canvas.getContext("2d", { alpha: false });
     page.menu = element("menu");

@@ -3,9 +3,6 @@
 #include "platform/backend.h"
 #include "platform/win32/native.h"
 
-TApplication::TApplication() : Impl(std::make_unique<TImpl>()) {}
-TApplication::~TApplication() = default;
-
 // The desktop is always there, and the program's manifest has made it aware
 // of each monitor's scale: the forms take it from their monitor. What is left
 // is the window class every form is made of.

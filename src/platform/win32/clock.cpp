@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/clock.h"
+#include "platform/backend.h"
 #include "platform/win32/native.h"
 
 namespace {

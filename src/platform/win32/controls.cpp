@@ -5,13 +5,6 @@
 
 #include <cmath>
 
-TControl::TControl(TForm& Owner, TControlKind Kind)
-    : Form(Owner), ControlKind(Kind), Impl(std::make_unique<TImpl>()) {
-  Owner.Children.push_back(this);
-}
-
-TControl::~TControl() = default;
-
 // The form paints its controls: what a change touches is painted again.
 void ControlChanged(TControl& Control, const TRect& Before) {
   const TForm::TImpl& Form = Control.Owner().Native();
@@ -68,8 +61,6 @@ TLabel::TLabel(TForm& Owner) : TControl(Owner, TControlKind::Label) {}
 TShape::TShape(TForm& Owner, TColor PenColor) : TControl(Owner, TControlKind::Shape), PenColor(PenColor) {}
 
 TMainMenu::TMainMenu(TForm&) : Impl(std::make_unique<TImpl>()) { Impl->Menu = CreateMenu(); }
-
-TMainMenu::~TMainMenu() = default;
 
 // An item's command is its place on the menu bar plus one.
 void AddMenuItem(TForm& Owner, TMenuItem& Item) {

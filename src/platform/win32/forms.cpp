@@ -73,17 +73,8 @@ HDC OffScreen(TForm::TImpl& Form, HDC Screen, TSize Size) {
   return Form.Buffer;
 }
 
-void PaintOn(TControl& Control, HDC Dc, const TForm::TImpl& Form) {
-  TNativePainter Surface{Dc};
-  const TRect Bounds = Control.Bounds();
-  TDeviceContext Context{
-      &Surface, TDeviceGrid(Form.Factor, Form.Factor, Bounds.Left * Form.Factor, Bounds.Top * Form.Factor)};
-  PaintControl(Control, Context);
-}
-
 // Double buffered: the invalid part of the client area is composed in the
-// off-screen image, every control that meets it in creation order over the
-// form's colour, and copied to the window once. The background is never
+// off-screen image and copied to the window once. The background is never
 // erased on its own.
 void Paint(TForm& Owner) {
   TForm::TImpl& Form = Owner.Native();
@@ -94,17 +85,8 @@ void Paint(TForm& Owner) {
   HDC Dc = OffScreen(Form, Screen, TSize{Client.right, Client.bottom});
   const RECT& Area = Paint.rcPaint;
   SelectClipRgn(Dc, nullptr);
-  IntersectClipRect(Dc, Area.left, Area.top, Area.right, Area.bottom);
-  FillRect(Dc, &Area, SolidBrush(Owner.Color()));
-  for (TControl* Control : Owner.Controls()) {
-    RECT Cover = DeviceCover(Form, Control->Bounds()), Meets;
-    if (!Control->Visible() || !IntersectRect(&Meets, &Cover, &Area))
-      continue;
-    const int Saved = SaveDC(Dc);
-    IntersectClipRect(Dc, Meets.left, Meets.top, Meets.right, Meets.bottom);
-    PaintOn(*Control, Dc, Form);
-    RestoreDC(Dc, Saved);
-  }
+  TNativePainter Surface{Dc};
+  ComposePaint(Owner, Surface, TDeviceGrid(Form.Factor, Form.Factor, 0, 0), ToRect(Area));
   BitBlt(Screen, Area.left, Area.top, Area.right - Area.left, Area.bottom - Area.top, Dc, Area.left, Area.top,
          SRCCOPY);
   EndPaint(Form.Window, &Paint);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-#include "platform/brushes.h"
+#include "platform/backend.h"
+#include "platform/shared/brushes.h"
 #include "platform/win32/native.h"
 
 #include <cmath>
@@ -32,6 +33,13 @@ void FillDeviceRect(TDeviceContext& Dc, const TRect& Device, TColor Color) {
   const RECT Area{Device.Left, Device.Top, Device.Right, Device.Bottom};
   FillRect(Dc.Painter->Dc, &Area, SolidBrush(Color));
 }
+
+void PushClip(TDeviceContext& Dc, const TRect& Device) {
+  SaveDC(Dc.Painter->Dc);
+  IntersectClipRect(Dc.Painter->Dc, Device.Left, Device.Top, Device.Right, Device.Bottom);
+}
+
+void PopClip(TDeviceContext& Dc) { RestoreDC(Dc.Painter->Dc, -1); }
 
 RECT DeviceCover(const TForm::TImpl& Form, const TRect& Logical) {
   const TRect Device = TDeviceGrid(Form.Factor, Form.Factor, 0, 0).Cover(Logical);

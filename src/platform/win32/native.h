@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/menu.h"
 
 // After the layer's headers: the Windows API names the same messages, keys
 // and edges by macros of the same values, which would otherwise replace the

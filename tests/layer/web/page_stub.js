@@ -16,7 +16,7 @@ Module["brikolo"] = (function () {
   stub.forget();
   return {
     stub: stub,
-    start: function () {},
+    start: function (kinds) { stub.kinds = kinds; },
     ratio: function () { return stub.ratio; },
     now: function () { return performance.now(); },
     viewport: function () { return [stub.width, stub.height]; },

@@ -48,7 +48,8 @@ EM_JS(bool, StubPaintedOnlyIn, (int Left, int Top, int Width, int Height), {
 });
 // NOLINTEND
 
-constexpr int KeyInput = 1, ClickInput = 2;
+constexpr int KeyInput = static_cast<int>(TQueuedKind::Key),
+              ClickInput = static_cast<int>(TQueuedKind::Click);
 
 class TTestForm : public TForm {
 public:

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// The message queue of a backend that keeps its own: posted messages and
-// input in the order they arrived, and a pump that delivers only what was
-// waiting when it began, as the desktops' pumps do, so that a game loop
-// pumping inside a delivered message gets the rest itself.
+// The message queue of a backend that keeps its own (queued_loop.h): posted
+// messages and input in the order they arrived, and a pump that delivers
+// only what was waiting when it began, as the desktops' pumps do, so that a
+// game loop pumping inside a delivered message gets the rest itself.
 #pragma once
 
 #include "platform/forms.h"
@@ -54,5 +54,6 @@ private:
 
 // The item whose shortcut Key is with no shift key held, if any.
 TMenuItem* ShortCutItem(const TForm& Form, std::uint16_t Key, TShiftState Shift);
-// A key as the desktops hand it on: to its menu item, or else to the form.
+// A key as the desktops hand it on: with Alt alone to the item of that access
+// key, to the item whose shortcut it is, or else to the form.
 void DeliverKey(TForm& Form, std::uint16_t Key, TShiftState Shift);
