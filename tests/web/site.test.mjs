@@ -39,14 +39,18 @@ function copyOfSite() {
 }
 
 // Another build of the site into dir, as the build puts it together: its
-// start script differs by a line, so every file that names it does too.
+// start script, its program's script and its wasm each differ (by a line, by
+// a custom section), so every file that names them does too.
 function rebuild(dir, build) {
   const sources = path.join(scratch, `sources-${build}`);
-  const program = path.join(scratch, "program");
+  const program = path.join(scratch, `program-${build}`);
   fs.cpSync(path.join(project, "src/platform/web/site"), sources, { recursive: true });
   fs.appendFileSync(path.join(sources, "start.js"), `// build ${build}\n`);
   fs.mkdirSync(program, { recursive: true });
-  for (const file of ["brikolo.js", "brikolo.wasm"]) fs.copyFileSync(path.join(built, file), path.join(program, file));
+  fs.writeFileSync(path.join(program, "brikolo.js"), fs.readFileSync(path.join(built, "brikolo.js"), "utf8") + `\n// build ${build}\n`);
+  const section = Buffer.concat([Buffer.from([5]), Buffer.from("build"), Buffer.from(build)]);
+  fs.writeFileSync(path.join(program, "brikolo.wasm"),
+                   Buffer.concat([fs.readFileSync(path.join(built, "brikolo.wasm")), Buffer.from([0, section.length]), section]));
   const icons = fs.readdirSync(path.join(built, "icons")).map((icon) => `icons/${icon}`);
   execFileSync("cmake", [`-DSITE=${dir}`, `-DSOURCES=${sources}`, `-DPROGRAM=${program}`, `-DICONS=${icons.join(",")}`,
                          `-DZIP=${path.join(scratch, "site.zip")}`, `-DCHANGELOG=${path.join(project, "debian/changelog")}`,
@@ -183,6 +187,54 @@ describe("a new build", () => {
       site.close();
     }
   });
+
+  // A visit that leaves a worker in charge that keeps the first of two
+  // builds, the second on the server; then Check, on a tab of that visit.
+  async function afterAVisitAndARebuild(check) {
+    const dir = copyOfSite();
+    rebuild(dir, "first");
+    const site = await serveSite(dir);
+    const { context, tab } = await openTab();
+    try {
+      await tab.goto(siteUrl(site));
+      await buildShown(tab);
+      await controlled(tab);
+      rebuild(dir, "second");
+      await check({ dir, site, context, tab });
+    } finally {
+      await context.close();
+      site.close();
+    }
+  }
+
+  test("a page whose files another build replaced while it loaded loads again, and plays that build", () =>
+    afterAVisitAndARebuild(async ({ dir, site, context, tab }) => {
+      // The second build's page reaches the browser only once a third build
+      // has replaced the files it names.
+      let held = false;
+      await context.route((url) => new URL(url).pathname === new URL(siteUrl(site)).pathname, async (route) => {
+        if (held) return route.continue();
+        held = true;
+        const response = await route.fetch();
+        const body = await response.body();
+        rebuild(dir, "third");
+        await route.fulfill({ response, body });
+      });
+      await tab.reload().catch(() => {}); // the worker loads the page again under it
+      const shown = await buildShown(tab);
+      assert.equal(shown, stampOf(fs.readFileSync(path.join(dir, "index.html"), "utf8")), "the build on the server");
+      assert.deepEqual(tab.errors, []);
+    }));
+
+  test("a server that goes on serving files its page does not name: the page says so", () =>
+    afterAVisitAndARebuild(async ({ context, tab }) => {
+      await context.route(/start\.js/, (route) => route.fulfill({ contentType: "text/javascript", body: "// another build\n" }));
+      await tab.reload().catch(() => {});
+      await tab.waitForSelector("#fault:not([hidden])", { timeout: Patience });
+      assert.match(await tab.textContent("#problem"), /^Das Spiel konnte nicht geladen werden: .*neue Fassung/);
+      assert.equal(await tab.evaluate(() => document.activeElement.id), "reload");
+      assert.equal(await tab.isHidden("#game"), true);
+    }));
 
   test("a cache the player cleared is filled again at the next load", async () => {
     const dir = copyOfSite();
