@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -66,8 +67,25 @@ long PeakResidentKiB(int Pid) {
   CouldNotMeasure("the peak memory of process " + std::to_string(Pid));
 }
 
+// The processor time of a process's threads so far, in ms, as the
+// scheduler counts it: a figure that the machine's load distorts far less
+// than the wall clock's.
+double ProcessorMs(int Pid) {
+  double Nanoseconds = 0;
+  std::error_code Error;
+  for (const auto& Task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Error)) {
+    std::ifstream Stat(Task.path() / "schedstat");
+    double OnProcessor = 0;
+    if (Stat >> OnProcessor)
+      Nanoseconds += OnProcessor;
+  }
+  return Nanoseconds / 1e6;
+}
+
 struct TStart {
   double ViewableMs;
+  double ProcessorMs; // up to the map
   long PeakKiB;
   double CloseToExitMs;
 };
@@ -84,6 +102,7 @@ TStart StartAndClose(const TXServer& Server, const std::string& Program) {
   if (!Mapped || !Window.Find("Brikolo", 20000))
     CouldNotMeasure("the start of " + Program + ": no window titled Brikolo");
   Result.ViewableMs = std::chrono::duration<double, std::milli>(*Mapped - Spawned).count();
+  Result.ProcessorMs = ProcessorMs(Process.Pid());
   SleepMs(1500); // a running game, not only its first frame
   Result.PeakKiB = PeakResidentKiB(Process.Pid());
   const auto Asked = TClockType::now();
@@ -283,18 +302,25 @@ int main(int argc, char** argv) {
   if (std::string_view(argv[1]).ends_with(".exe"))
     Of = ", Windows program under Wine";
   TXServer Server;
-  std::vector<double> GameStart, EmptyStart, GameMemory, EmptyMemory, CloseToExit;
+  std::vector<double> GameStart, EmptyStart, GameProcessor, EmptyProcessor, GameMemory, EmptyMemory,
+      CloseToExit;
   for (int Run = 0; Run < 7; ++Run) {
     const TStart Game = StartAndClose(Server, argv[1]);
     const TStart Empty = StartAndClose(Server, argv[2]);
     GameStart.push_back(Game.ViewableMs);
     EmptyStart.push_back(Empty.ViewableMs);
+    GameProcessor.push_back(Game.ProcessorMs);
+    EmptyProcessor.push_back(Empty.ProcessorMs);
     GameMemory.push_back(static_cast<double>(Game.PeakKiB));
     EmptyMemory.push_back(static_cast<double>(Empty.PeakKiB));
     CloseToExit.push_back(Game.CloseToExitMs);
   }
   Print("start to viewable window, median of 7", Median(GameStart), "ms", Median(EmptyStart),
         "<= 1.05x empty window");
+  // Under Wine the process started is Wine's, not the program's alone.
+  if (Of.empty())
+    Print("processor time up to the window's map, median of 7", Median(GameProcessor), "ms",
+          Median(EmptyProcessor), "<= 1.05x empty window");
   Print("peak resident memory, median of 7", Median(GameMemory), "KiB", Median(EmptyMemory),
         "<= 1.10x empty window");
   Print("close request to exit, median of 7", Median(CloseToExit), "ms", -1, "well under 1000 ms");

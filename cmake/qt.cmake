@@ -37,7 +37,23 @@ add_custom_command(OUTPUT ${icon_files}
   COMMAND ${icon_tool} ${BRIKOLO_ICON_DIR} ${BRIKOLO_ICON_SIZES}
   DEPENDS make_icon
   COMMENT "Drawing the icon")
-add_custom_target(icons ALL DEPENDS ${icon_files})
+# The window icon as an X window carries it, made from those pictures in
+# the order the window names them, so that the program sends it as it is.
+add_executable(window_icon tools/window_icon.cpp)
+target_link_libraries(window_icon PRIVATE Qt6::Gui)
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(window_icon_tool $<TARGET_FILE:window_icon>)
+else()
+  set(window_icon_tool window_icon)
+endif()
+set(icon_pngs_by_name ${icon_pngs})
+list(SORT icon_pngs_by_name)
+set(BRIKOLO_WINDOW_ICON ${BRIKOLO_ICON_DIR}/brikolo.window-icon)
+add_custom_command(OUTPUT ${BRIKOLO_WINDOW_ICON}
+  COMMAND ${window_icon_tool} ${BRIKOLO_WINDOW_ICON} ${icon_pngs_by_name}
+  DEPENDS window_icon ${icon_files}
+  COMMENT "Converting the window icon")
+add_custom_target(icons ALL DEPENDS ${icon_files} ${BRIKOLO_WINDOW_ICON})
 # The window icon in every size of the icon theme, so that a panel at any
 # scale finds a sharp one; the window and its tests share the resource.
 # The first format of the resource compiler records no modification times,
@@ -50,7 +66,7 @@ set(icon_entries)
 foreach(size IN LISTS BRIKOLO_ICON_SIZES)
   string(APPEND icon_entries "    <file alias=\"brikolo-${size}.png\">${BRIKOLO_ICON_DIR}/brikolo-${size}.png</file>\n")
 endforeach()
-file(CONFIGURE OUTPUT ${icon_qrc} CONTENT "<RCC>\n  <qresource prefix=\"/brikolo\">\n${icon_entries}  </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT ${icon_qrc} CONTENT "<RCC>\n  <qresource prefix=\"/brikolo\">\n${icon_entries}  </qresource>\n  <qresource prefix=\"/brikolo-x11\">\n    <file alias=\"brikolo.window-icon\">${BRIKOLO_WINDOW_ICON}</file>\n  </qresource>\n</RCC>\n")
 qt_add_resources(icon_sources ${icon_qrc} OPTIONS --format-version 1)
 target_sources(brikolo_platform PRIVATE ${icon_sources})
 add_dependencies(brikolo_platform icons)

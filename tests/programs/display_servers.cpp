@@ -5,6 +5,8 @@
 #include "wayland_session.h"
 #include "x11_session.h"
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -44,6 +47,35 @@ TEST(DisplayServerTest, OnX11ItRunsQuietlyAndEndsByTheWindowManagersRequest) {
   ASSERT_TRUE(Status.has_value());
   EXPECT_EQ(*Status, 0);
   EXPECT_EQ(Program.StandardError(), "");
+}
+
+// On X11 the window carries the icon as drawn at every size of the icon
+// theme, for a panel or a window manager at any scale to take the one that
+// fits: each picture as the build's PNG decodes, and every size once.
+TEST(DisplayServerTest, OnX11TheWindowCarriesTheIconAtEverySizeAsDrawn) {
+  TXServer Server;
+  TProgram Program(ProgramUnderTest(), Server.Name());
+  TWindow Window(Server.Name());
+  ASSERT_TRUE(Window.Find("Brikolo", Patience));
+  const std::vector<long> Icon = Window.Icon();
+  std::vector<int> Sizes;
+  for (std::size_t At = 0; At + 2 <= Icon.size();) {
+    const long Width = Icon[At], Height = Icon[At + 1];
+    ASSERT_EQ(Width, Height);
+    ASSERT_LE(At + 2 + static_cast<std::size_t>(Width * Height), Icon.size()) << "a picture cut short";
+    const QString File = QStringLiteral(BRIKOLO_ICON_DIR "/brikolo-%1.png").arg(Width);
+    const QImage Drawn = QImage(File).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(Drawn.width(), Width) << File.toStdString() << " is no picture of this size";
+    int Differing = 0;
+    for (int Y = 0; Y < Height; ++Y)
+      for (int X = 0; X < Width; ++X)
+        Differing += static_cast<std::uint32_t>(Icon[At + 2 + Y * Width + X]) != Drawn.pixel(X, Y);
+    EXPECT_EQ(Differing, 0) << "pixels of the " << Width << "-pixel icon";
+    Sizes.push_back(static_cast<int>(Width));
+    At += 2 + static_cast<std::size_t>(Width * Height);
+  }
+  std::sort(Sizes.begin(), Sizes.end());
+  EXPECT_EQ(Sizes, (std::vector<int>{BRIKOLO_ICON_SIZES}));
 }
 
 // What the program itself wrote on standard error, without the protocol

@@ -28,14 +28,15 @@ void SetDpi(const std::string& DisplayName, int Dpi) {
   XCloseDisplay(Connection);
 }
 
-// A property of 32-bit items; empty where the window has none.
-std::vector<long> LongProperty(Display* Connection, Window W, const char* Name, Atom Type) {
+// A property of 32-bit items, at most Most of them; empty where the window
+// has none.
+std::vector<long> LongProperty(Display* Connection, Window W, const char* Name, Atom Type, long Most = 1024) {
   Atom ActualType = 0;
   int Format = 0;
   unsigned long Count = 0, Left = 0;
   unsigned char* Data = nullptr;
   std::vector<long> Result;
-  if (XGetWindowProperty(Connection, W, XInternAtom(Connection, Name, False), 0, 1024, False, Type,
+  if (XGetWindowProperty(Connection, W, XInternAtom(Connection, Name, False), 0, Most, False, Type,
                          &ActualType, &Format, &Count, &Left, &Data) == Success &&
       Data != nullptr) {
     if (Format == 32)
@@ -322,6 +323,10 @@ void TWindow::RequestStates(const char* First, const char* Second) {
   Event.xclient.data.l[3] = 2; // source: a pager or taskbar, acting for the user
   XSendEvent(C, DefaultRootWindow(C), False, SubstructureRedirectMask | SubstructureNotifyMask, &Event);
   XSync(C, False);
+}
+
+std::vector<long> TWindow::Icon() {
+  return LongProperty(Impl->Connection, Impl->Target, "_NET_WM_ICON", XA_CARDINAL, 1L << 22);
 }
 
 std::vector<std::string> TWindow::States() {

@@ -114,6 +114,9 @@ public:
   // as a pager or a key binding does), and the states it has, by name.
   void RequestStates(const char* First, const char* Second = nullptr);
   std::vector<std::string> States();
+  // The window's icon as it carries it (_NET_WM_ICON): for each picture its
+  // width, its height and its ARGB pixels; empty where it has none.
+  std::vector<long> Icon();
 
 private:
   struct TImpl;

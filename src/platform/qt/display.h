@@ -6,6 +6,8 @@
 
 #include "platform/scaling.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 class QApplication;
@@ -27,6 +29,10 @@ TFrameExtents X11FrameExtents();
 // toolkit draws: at a fractional factor a window manager may round the size
 // up to its own steps. RGB as 0xRRGGBB; nothing on other platforms.
 void SetX11Background(unsigned long long WindowId, unsigned Rgb);
+
+// Gives an X11 window its icon as it carries it (_NET_WM_ICON), Count 32-bit
+// values, and whether it could; nothing on other platforms.
+bool SetX11WindowIcon(unsigned long long WindowId, const std::uint32_t* Values, std::size_t Count);
 
 // Asks an X11 window manager to take its fullscreen and maximised states off
 // the window, as the desktop's conventions let a client ask; nothing on other

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -16,7 +18,9 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,8 @@ public:
   explicit TQtForm(TForm& Form);
 
   void SetFixedClientSize(QSize Size);
+  // The icon made by the build, sent to the X server as the window shows.
+  void UsePrebuiltX11Icon() { PrebuiltX11Icon = true; }
   // Placed by its own size until a window manager has framed it, and then
   // again by its frame.
   void Place();
@@ -68,6 +74,7 @@ private:
 
   // Set before the client area is made: making it already sends events.
   bool AwaitingFrame = false;
+  bool PrebuiltX11Icon = false;
   bool ClosingFromForm = false;
   QCloseEvent* RequestBeingHandled = nullptr;
 };
@@ -120,16 +127,40 @@ void FormChanged(TForm& Form, TFormChange What) {
 // program without this reference.
 void LoadIconResource() { Q_INIT_RESOURCE(icon); }
 
+// The window icon as the X server takes it, made by the build: on X11 the
+// window carries it from its first map with no picture decoded or converted
+// on the way there. The values in the program's order, which the build
+// wrote little-endian.
+std::vector<std::uint32_t> ReadPrebuiltX11Icon() {
+  QFile File(QStringLiteral(":/brikolo-x11/brikolo.window-icon"));
+  if (!File.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray Bytes = File.readAll();
+  std::vector<std::uint32_t> Values(static_cast<std::size_t>(Bytes.size()) / 4);
+  const auto* Data = reinterpret_cast<const unsigned char*>(Bytes.constData());
+  for (std::size_t i = 0; i < Values.size(); ++i)
+    Values[i] = std::uint32_t{Data[4 * i]} | std::uint32_t{Data[4 * i + 1]} << 8 |
+                std::uint32_t{Data[4 * i + 2]} << 16 | std::uint32_t{Data[4 * i + 3]} << 24;
+  return Values;
+}
+
 void TForm::SetIcon() {
   LoadIconResource();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+      QFile::exists(QStringLiteral(":/brikolo-x11/brikolo.window-icon"))) {
+    WindowOf(*this).UsePrebuiltX11Icon();
+    return;
+  }
+  QWidget& Window = NativeWindow(*this);
   // The icon theme's sizes, in the program's resources, so that a panel at
-  // any scale finds a sharp one.
+  // any scale finds a sharp one; where the toolkit draws the title bar, it
+  // shows one of them there too.
   const QDir Folder(QStringLiteral(":/brikolo"));
   QIcon Icon;
   for (const QString& Name : Folder.entryList(QDir::Files))
     Icon.addFile(Folder.filePath(Name));
   if (!Icon.availableSizes().isEmpty())
-    NativeWindow(*this).setWindowIcon(Icon);
+    Window.setWindowIcon(Icon);
 }
 
 void CloseWindow(TForm& Form) { WindowOf(Form).Close(); }
@@ -225,6 +256,10 @@ void TQtForm::KeepFixed(const QEvent* Event) {
   if (Event->type() == QEvent::Show) {
     const QColor Grey = ToQColor(Form.Color());
     SetX11Background(winId(), static_cast<unsigned>(Grey.rgb() & 0xFFFFFF));
+    if (PrebuiltX11Icon) {
+      const std::vector<std::uint32_t> Icon = ReadPrebuiltX11Icon();
+      SetX11WindowIcon(winId(), Icon.data(), Icon.size());
+    }
   }
   if (Event->type() == QEvent::Show || Event->type() == QEvent::ScreenChangeInternal
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
