@@ -44,7 +44,6 @@ struct TPoint {
 };
 
 TPoint operator+(TPoint A, TPoint B) { return {A.X + B.X, A.Y + B.Y}; }
-TPoint operator-(TPoint A, TPoint B) { return {A.X - B.X, A.Y - B.Y}; }
 TPoint operator*(TPoint A, double F) { return {A.X * F, A.Y * F}; }
 
 using TPolygon = std::vector<TPoint>;
@@ -156,16 +155,8 @@ private:
   std::vector<TPolygon> Polygons;
 };
 
-// The band of half width Half about the segment from A to B, without ends.
-TPolygon Band(TPoint A, TPoint B, double Half) {
-  const TPoint D = B - A;
-  const double Length = std::hypot(D.X, D.Y);
-  const TPoint N{-D.Y / Length * Half, D.X / Length * Half};
-  return {A + N, B + N, B - N, A - N};
-}
-
-// The band with a half disc at either end: the points within Half of the
-// segment. The arcs are fine enough that no pixel sees their corners.
+// The points within Half of the segment from A to B: a band with a half disc
+// at either end. The arcs are fine enough that no pixel sees their corners.
 TPolygon Capsule(TPoint A, TPoint B, double Half) {
   constexpr int Steps = 48; // per half turn
   const double Angle = std::atan2(B.Y - A.Y, B.X - A.X);
@@ -179,25 +170,6 @@ TPolygon Capsule(TPoint A, TPoint B, double Half) {
     Result.push_back({A.X + Half * std::cos(Turn), A.Y + Half * std::sin(Turn)});
   }
   return Result;
-}
-
-// The line of Width along the closed polygon, its corners cut straight across.
-TRegion BevelStroke(const TPolygon& Polygon, double Width) {
-  TRegion Region;
-  const std::size_t Count = Polygon.size();
-  auto Normal = [&](std::size_t i) {
-    const TPoint D = Polygon[(i + 1) % Count] - Polygon[i];
-    const double Length = std::hypot(D.X, D.Y);
-    return TPoint{-D.Y / Length * Width / 2, D.X / Length * Width / 2};
-  };
-  for (std::size_t i = 0; i < Count; ++i) {
-    const TPoint& Corner = Polygon[(i + 1) % Count];
-    Region.Add(Band(Polygon[i], Corner, Width / 2));
-    const TPoint In = Normal(i), Out = Normal((i + 1) % Count);
-    Region.Add({Corner, Corner + In, Corner + Out});
-    Region.Add({Corner, Corner - In, Corner - Out});
-  }
-  return Region;
 }
 
 // The line of Width along the closed polygon, its corners rounded.
@@ -286,9 +258,11 @@ std::vector<double> Coverage(const TRegion& Region, int Width, int Height) {
 }
 
 // A line of a pixel or less along the closed polygon, drawn as the finest a
-// screen shows: in each column a flat segment crosses at the column's centre
-// (each row, for a steep one), one pixel's height about the line, shared
-// between the two pixels it straddles.
+// screen shows: in each column a flat segment crosses (each row, for a steep
+// one), one pixel's height about the line at the column's centre, shared
+// between the two pixels it straddles. The columns are those whose centres
+// lie on the segment or a quarter of a pixel past its ends, so that the two
+// sides of a sharp corner both reach its pixel.
 std::vector<double> Hairline(const TPolygon& Polygon, int Width, int Height) {
   std::vector<double> Cover(static_cast<std::size_t>(Width) * Height, 0.0);
   for (std::size_t i = 0; i < Polygon.size(); ++i) {
@@ -300,6 +274,8 @@ std::vector<double> Hairline(const TPolygon& Polygon, int Width, int Height) {
     }
     if (B.X < A.X)
       std::swap(A, B);
+    if (B.X == A.X)
+      continue; // no length
     auto Put = [&](int Along, int Across, double Share) {
       const int x = Flat ? Along : Across, y = Flat ? Across : Along;
       if (x >= 0 && x < Width && y >= 0 && y < Height) {
@@ -330,14 +306,13 @@ void Fill(TImage& Image, const std::vector<double>& Cover, TColour Colour, doubl
   }
 }
 
-// A line of Width along the closed polygon: a hairline up to a pixel, as
-// much fainter as it is thinner, and above it the region of its joins' kind.
-void Stroke(TImage& Image, const TPolygon& Polygon, double Width, TColour Colour,
-            TRegion (*Joined)(const TPolygon&, double)) {
+// A line of Width along the closed polygon, its corners rounded: up to a
+// pixel wide a hairline, as much fainter as it is thinner.
+void Stroke(TImage& Image, const TPolygon& Polygon, double Width, TColour Colour) {
   if (Width <= 1)
     Fill(Image, Hairline(Polygon, Image.Width, Image.Height), Colour, std::floor(256 * Width) / 256);
   else
-    Fill(Image, Coverage(Joined(Polygon, Width), Image.Width, Image.Height), Colour);
+    Fill(Image, Coverage(RoundStroke(Polygon, Width), Image.Width, Image.Height), Colour);
 }
 
 // The star over what the image holds, in a square of side Size at Left, Top.
@@ -346,10 +321,10 @@ void Paint(TImage& Image, double Left, double Top, int Size) {
   for (const TFacet& Facet : Facets(InnerRadius(Size))) {
     const TPolygon Corners = Placed(Facet.Corners, Size, Origin);
     Fill(Image, Coverage(Filled(Corners), Image.Width, Image.Height), Facet.Colour);
-    Stroke(Image, Corners, 0.6, Facet.Colour, BevelStroke); // closes the hairline gaps between facets
+    Stroke(Image, Corners, 0.6, Facet.Colour); // closes the hairline gaps between facets
   }
   const double Edge = std::max(1.0, Size / 40.0);
-  Stroke(Image, Placed(Outline(InnerRadius(Size)), Size, Origin), Edge, {110, 40, 0}, RoundStroke);
+  Stroke(Image, Placed(Outline(InnerRadius(Size)), Size, Origin), Edge, {110, 40, 0});
 }
 
 // A pixel as red, green, blue and alpha, not premultiplied.
