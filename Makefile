@@ -243,12 +243,11 @@ debian13: package
 # The Windows program, cross-built by MinGW-w64: build-windows/brikolo.exe
 # and its installer, build-windows/brikolo-VERSION.msi, with the tests
 # cross-built where what runs them is installed. The icon is drawn by the
-# project's generator, a program of this machine: the Linux build's.
+# project's generator, which the Windows build makes for this machine itself:
+# neither Qt nor the Linux build is needed.
 WINDOWS := $(BUILD)-windows
 windows:
-	$(DEPS) build windows
-	@$(CMAKE) --preset default $(call TESTS_IF_INSTALLED,test) >/dev/null
-	@$(CMAKE) --build --preset default --target make_icon
+	$(DEPS) cross windows
 	@$(CMAKE) --preset windows $(call TESTS_IF_INSTALLED,windows-test) >/dev/null
 	@$(CMAKE) --build --preset windows
 	@echo "make windows: $(WINDOWS)/brikolo.exe and $$(ls $(WINDOWS)/brikolo-*.msi)"
@@ -281,12 +280,11 @@ windows-test:
 # The browser's page, built by emscripten: $(WEB)/site/, which any static web
 # server serves as it stands, and its zip beside it, with the tests for Node
 # built where what runs them is installed. The icons are drawn by the
-# project's generator, a program of this machine: the Linux build's.
+# project's generator, which the web build makes for this machine itself:
+# neither Qt nor the Linux build is needed.
 WEB := $(BUILD)-web
 web:
-	$(DEPS) build web
-	@$(CMAKE) --preset default $(call TESTS_IF_INSTALLED,test) >/dev/null
-	@$(CMAKE) --build --preset default --target make_icon
+	$(DEPS) cross web
 	@$(CMAKE) --preset web $(call TESTS_IF_INSTALLED,web-test) >/dev/null
 	@$(CMAKE) --build --preset web
 	@echo "make web: $(WEB)/site/ and $$(ls $(WEB)/brikolo-web-*.zip)"
@@ -299,7 +297,7 @@ web-run: web
 # The rules', the layer's and the window's own tests, built by emscripten and
 # run under Node.
 web-test-node:
-	$(DEPS) build web web-test
+	$(DEPS) cross web web-test
 	@$(MAKE) --no-print-directory web
 	ctest --preset web
 

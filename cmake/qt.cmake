@@ -14,9 +14,11 @@ pkg_check_modules(DisplayClients REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(brikolo_platform PRIVATE PkgConfig::DisplayClients)
 target_compile_definitions(brikolo_platform PRIVATE BRIKOLO_APP_ID="${BRIKOLO_APP_ID}")
 
-# The icon is drawn by a small program of ours at build time.
+# The icon is drawn by a small program of ours at build time, which needs
+# zlib alone (tools/CMakeLists.txt builds it for the cross builds).
+find_package(ZLIB REQUIRED)
 add_executable(make_icon tools/make_icon.cpp)
-target_link_libraries(make_icon PRIVATE Qt6::Gui)
+target_link_libraries(make_icon PRIVATE ZLIB::ZLIB)
 set(BRIKOLO_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(BRIKOLO_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(icon_pngs)

@@ -40,13 +40,10 @@ target_link_libraries(floor PRIVATE brikolo_web_program)
 set_target_properties(floor PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 # The icons come from the project's own generator, a program of the build
-# machine: the Linux build's. The tab takes the SVG or the 32-pixel one, an
-# installed app the 192- and 512-pixel ones, or the maskable one where its
+# machine built inside this build. The tab takes the SVG or the 32-pixel one,
+# an installed app the 192- and 512-pixel ones, or the maskable one where its
 # launcher cuts every icon to one shape.
-set(BRIKOLO_ICON_TOOL "" CACHE FILEPATH "The build machine's make_icon, which draws the icon")
-if(NOT EXISTS "${BRIKOLO_ICON_TOOL}")
-  message(FATAL_ERROR "BRIKOLO_ICON_TOOL names no icon generator: '${BRIKOLO_ICON_TOOL}'")
-endif()
+include(cmake/host-icon-tool.cmake)
 set(BRIKOLO_WEB_ICON_SIZES 32 192 512)
 set(site ${CMAKE_BINARY_DIR}/site)
 set(site_icon_names icons/brikolo.svg)
@@ -60,7 +57,7 @@ list(JOIN site_icon_names "," site_icon_list)
 add_custom_command(OUTPUT ${site_icons}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
   COMMAND ${BRIKOLO_ICON_TOOL} ${site}/icons ${BRIKOLO_WEB_ICON_SIZES} --maskable 512
-  DEPENDS ${BRIKOLO_ICON_TOOL}
+  DEPENDS ${BRIKOLO_ICON_TOOL} ${BRIKOLO_ICON_TOOL_TARGET}
   COMMENT "Drawing the page's icons")
 
 # The site, and its zip with every time stamp the release's, which Node
@@ -78,4 +75,5 @@ add_custom_command(OUTPUT ${site}/service-worker.js ${BRIKOLO_WEB_ZIP}
           ${web_dir}/site/service-worker.js.in ${PROJECT_SOURCE_DIR}/cmake/build-site.cmake
           ${PROJECT_SOURCE_DIR}/tools/zip-site.mjs ${PROJECT_SOURCE_DIR}/debian/changelog
   COMMENT "Putting the site together")
+# The icons' one owner too: no other target's command takes them.
 add_custom_target(site ALL DEPENDS ${site}/service-worker.js ${BRIKOLO_WEB_ZIP})

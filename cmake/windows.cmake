@@ -16,11 +16,8 @@ brikolo_backend(brikolo_platform win32 SOURCES application.cpp clock.cpp control
 target_link_libraries(brikolo_platform PRIVATE user32 gdi32)
 
 # The icon is drawn by the project's own generator, a program of the build
-# machine: the Linux build's.
-set(BRIKOLO_ICON_TOOL "" CACHE FILEPATH "The build machine's make_icon, which draws the icon")
-if(NOT EXISTS "${BRIKOLO_ICON_TOOL}")
-  message(FATAL_ERROR "BRIKOLO_ICON_TOOL names no icon generator: '${BRIKOLO_ICON_TOOL}'")
-endif()
+# machine built inside this build.
+include(cmake/host-icon-tool.cmake)
 # The sizes Windows asks for at every scale: small icons of 16 to 32 pixels
 # (title bar, task bar), large ones of 32 to 64 (task switcher, desktop), and
 # 256 for the largest views of the explorer.
@@ -30,11 +27,12 @@ set(BRIKOLO_ICO ${BRIKOLO_ICON_DIR}/brikolo.ico)
 add_custom_command(OUTPUT ${BRIKOLO_ICO}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${BRIKOLO_ICON_DIR}
   COMMAND ${BRIKOLO_ICON_TOOL} ${BRIKOLO_ICON_DIR} --ico ${BRIKOLO_ICO_SIZES}
-  DEPENDS ${BRIKOLO_ICON_TOOL}
+  DEPENDS ${BRIKOLO_ICON_TOOL} ${BRIKOLO_ICON_TOOL_TARGET}
   COMMENT "Drawing the Windows icon")
 # Its one owner: every target that compiles the resource, or packs the icon,
 # waits for this one, so that no two of them draw it at once.
 add_custom_target(windows_icon DEPENDS ${BRIKOLO_ICO})
+add_dependencies(windows_icon ${BRIKOLO_ICON_TOOL_TARGET})
 
 set(BRIKOLO_MANIFEST ${CMAKE_BINARY_DIR}/brikolo.manifest)
 configure_file(src/platform/win32/brikolo.manifest.in ${BRIKOLO_MANIFEST} @ONLY)
