@@ -146,18 +146,31 @@ struct TFitCase {
 
 class FitTest : public LayerTest, public testing::WithParamInterface<TFitCase> {};
 
+// A form that notes, as it is made and as it goes, how often the window
+// system had been set up again by then.
+class TNotedForm : public TForm {
+public:
+  TNotedForm() { Lives.push_back("made after " + std::to_string(NullScreen().ScaledTo.size())); }
+  ~TNotedForm() override { Lives.push_back("gone after " + std::to_string(NullScreen().ScaledTo.size())); }
+  static inline std::vector<std::string> Lives;
+};
+
 // The form is made again at the largest factor that fits, from what the
-// backend reports; the frame is asked for only where a generous one would
-// not fit.
+// backend reports, the first one gone before the window system is set up
+// again; the frame is asked for only where a generous one would not fit.
 TEST_P(FitTest, TheFormIsMadeAgainAtTheFactorThatFits) {
   const TFitCase& C = GetParam();
   NullScreen().Facts = C.Facts;
   NullScreen().Frame = TFrameExtents{2, 2, 30, 2};
-  TForm* Fitted = nullptr;
+  TNotedForm::Lives.clear();
+  TNotedForm* Fitted = nullptr;
   Application.CreateForm(Fitted);
   EXPECT_EQ(Application.MainForm(), Fitted);
   EXPECT_EQ(NullScreen().ScaledTo, C.WantScaledTo);
   EXPECT_EQ(NullScreen().FramesAsked, C.WantFramesAsked);
+  const std::vector<std::string> Made{"made after 0"},
+      MadeAgain{"made after 0", "gone after 0", "made after 1"};
+  EXPECT_EQ(TNotedForm::Lives, C.WantScaledTo.empty() ? Made : MadeAgain);
 }
 
 INSTANTIATE_TEST_SUITE_P(
