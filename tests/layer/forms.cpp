@@ -105,6 +105,39 @@ TEST_F(LayerTest, AKeyIsConsumedOnlyWhereTheHandlerZeroesIt) {
   EXPECT_EQ(Seen, (std::vector<std::uint16_t>{VK_LEFT, VK_SPACE}));
 }
 
+// A menu item takes its shortcut only with no shift key held, and its access
+// key only with Alt alone; every other key goes to the form.
+TEST_F(LayerTest, AKeyChoosesAMenuItemByItsShortcutAloneOrByAltAndItsAccessKey) {
+  std::vector<std::string> Seen;
+  TMainMenu& Menu = *Form->Make<TMainMenu>();
+  Form->Make<TMenuItem>(Menu, "Ende", VK_ESCAPE, [&](TObject*) { Seen.emplace_back("Ende"); });
+  Form->Make<TMenuItem>(Menu, "Neustart", 0, [&](TObject*) { Seen.emplace_back("Neustart"); });
+  Form->SetMenu(Menu);
+  Form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { Seen.emplace_back("form"); };
+  struct TCase {
+    std::uint16_t Key;
+    TShiftState Shift;
+    const char* Want;
+  } Cases[] = {
+      {VK_ESCAPE, 0, "Ende"},
+      {VK_ESCAPE, ssShift, "form"},
+      {VK_ESCAPE, ssCtrl, "form"},
+      {VK_ESCAPE, ssAlt, "form"},
+      {'E', ssAlt, "Ende"},
+      {'N', ssAlt, "Neustart"},
+      {'E', 0, "form"},
+      {'E', ssAlt | ssShift, "form"},
+      {'E', ssAlt | ssCtrl, "form"},
+      {'X', ssAlt, "form"},
+      {'N', ssAlt | ssCtrl | ssShift, "form"},
+  };
+  for (const TCase& C : Cases) {
+    Seen.clear();
+    PressKey(*Form, C.Key, C.Shift);
+    EXPECT_EQ(Seen, (std::vector<std::string>{C.Want})) << C.Key << " with shift state " << int{C.Shift};
+  }
+}
+
 // Closing runs the close event first and is never refused; the main form's
 // close, by the program or from outside, ends the application, another's not.
 TEST_F(LayerTest, ClosingTheMainFormEndsTheApplicationAndNoOtherDoes) {
