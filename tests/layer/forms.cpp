@@ -89,6 +89,83 @@ TEST_F(LayerTest, ARepaintRequestForNoWindowFailsAndAnEmptyOneAsksForNothing) {
   EXPECT_FALSE(PostMessageA(nullptr, WM_USER, 0, 0));
 }
 
+// A form is painted only while it shows, at first all of it over its colour:
+// neither a pump nor a paint box's repaint paints it before it shows or once
+// it has closed.
+TEST_F(LayerTest, AFormIsPaintedOnlyWhileItShows) {
+  TPaintBox& Box = *Form->Make<TPaintBox>();
+  Box.SetBounds(10, 10, 20, 20);
+  int BoxPaints = 0;
+  Box.OnPaint = [&](TObject*) { ++BoxPaints; };
+  Application.ProcessMessages();
+  Box.Repaint();
+  EXPECT_EQ(Recorded().Paints, 0) << "a form painted before it shows";
+  ShowForm(*Form);
+  Application.ProcessMessages();
+  ASSERT_EQ(Recorded().Paints, 1);
+  EXPECT_EQ(Recorded().Fills.front(), (TNullFill{TRect{0, 0, 373, 416}, Form->Color()}));
+  Form->Close();
+  InvalidateRect(Form, nullptr, false);
+  Application.ProcessMessages();
+  Box.Repaint();
+  EXPECT_EQ(Recorded().Paints, 1) << "a closed form painted";
+  EXPECT_EQ(BoxPaints, 1);
+}
+
+// What the messages of a pump change is painted as the pump ends, after
+// them, and a paint box's own repaint comes at once; keys queued behind
+// messages come after them.
+TEST_F(LayerTest, APumpPaintsWhatItsMessagesChangedAndARepaintPaintsAtOnce) {
+  TLabel& Label = *Form->Make<TLabel>();
+  Label.SetCaption("0");
+  TPaintBox& Box = *Form->Make<TPaintBox>();
+  Box.SetBounds(100, 10, 20, 20);
+  std::vector<std::string> Seen;
+  Box.OnPaint = [&](TObject*) { Seen.emplace_back("box painted"); };
+  Form->OnKeyDown = [&](TObject*, std::uint16_t& Key, TShiftState) {
+    Seen.push_back((Key == VK_LEFT ? "left after " : "right after ") +
+                   std::to_string(Recorded().Delivered.size()));
+    Label.SetCaption(Key == VK_LEFT ? "1" : "2");
+  };
+  ShowForm(*Form);
+  Application.ProcessMessages();
+  Seen.clear();
+  PostKey(*Form, VK_RIGHT);
+  PostMessageA(Form, WM_USER, 0, 0);
+  PostKey(*Form, VK_LEFT);
+  const int Paints = Recorded().Paints;
+  Application.ProcessMessages();
+  EXPECT_EQ(Recorded().Paints, Paints + 1);
+  ASSERT_EQ(Recorded().Texts.size(), 1u);
+  EXPECT_EQ(Recorded().Texts[0].Caption, "1") << "the paint came before the keys of its pump";
+  EXPECT_EQ(Seen, (std::vector<std::string>{"right after 0", "left after 1"}))
+      << "keys and messages out of order";
+  Seen.clear();
+  Box.Repaint();
+  EXPECT_EQ(Seen, (std::vector<std::string>{"box painted"})) << "a paint box's repaint waited for a pump";
+  EXPECT_EQ(Recorded().Paints, Paints + 2);
+}
+
+// A form that goes, the main one too, takes what was queued for it along,
+// and leaves what waits for the others.
+TEST_F(LayerTest, AFormThatGoesTakesItsMessagesAndKeysAlong) {
+  PostMessageA(Form, WM_USER + 1, 0, 0);
+  PostKey(*Form, VK_LEFT);
+  {
+    TForm Other;
+    PostMessageA(&Other, WM_USER + 2, 0, 0);
+  }
+  TForm* Next = nullptr;
+  PostMessageA(Form, WM_USER + 3, 0, 0);
+  Application.CreateForm(Next);
+  // Delivered, they would reach forms that have gone.
+  ASSERT_TRUE(Application.Native().Queue.Empty()) << "what was queued for the forms that went is left";
+  PostMessageA(Next, WM_USER + 4, 0, 0);
+  Application.ProcessMessages();
+  ASSERT_EQ(Recorded().Delivered.size(), 1u);
+  EXPECT_EQ(Recorded().Delivered[0].Msg, WM_USER + 4);
+}
+
 // A key reaches the form's handler, which consumes it by zeroing it; a key
 // without a code reaches nothing.
 TEST_F(LayerTest, AKeyIsConsumedOnlyWhereTheHandlerZeroesIt) {
