@@ -69,7 +69,7 @@ const device = touch
 
 const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown", space: "Space",
                Escape: "Escape", Return: "Enter", BackSpace: "Backspace", Tab: "Tab", Alt_L: "Alt",
-               Control_L: "Control", Shift_L: "Shift" };
+               Control_L: "Control", Shift_L: "Shift", Super_L: "Meta" };
 
 // Whatever the page's policy refused, as the browser reported it; but for
 // what the driver's own code evaluated in the page did: a capture in Firefox
