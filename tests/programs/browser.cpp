@@ -369,6 +369,22 @@ TEST_F(RatioChangeTest, TheNextPaintIsSharpAtTheNewRatio) {
   AtTwo.DrawnSharplyAndPlayable();
 }
 
+// A change of the ratio that leaves the viewport's size as it was, which no
+// resize tells, as where a desktop keeps a window's size on a move between
+// screens: each change is drawn at its ratio, not only the first.
+TEST_F(BrowserTest, EachChangeOfTheRatioAloneIsDrawnAtTheNewRatio) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece");
+  for (const double Ratio : {2.0, 3.0}) {
+    ASSERT_TRUE(Page.ChangeRatio(Ratio)) << Ratio;
+    play::TPlayer<TBrowserPage>(Page, Ratio)
+        .WaitFor([](const TScreen& S) { return S.FieldFramed() && S.Occupied().size() == 4; },
+                 Ratio == 2 ? "the piece at a ratio of 2" : "the piece at a ratio of 3, after one of 2");
+  }
+  ASSERT_FALSE(HasFailure());
+  play::TPlayer<TBrowserPage>(Page, 3).DrawnSharplyAndPlayable();
+}
+
 // A viewport too small for the game at the ratio: the largest quarter step
 // that fits, here 1.75 at a ratio of 2, as on a desktop's small screen.
 class SmallViewportTest : public BrowserTest {
