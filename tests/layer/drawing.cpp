@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -108,7 +109,8 @@ TEST(DeviceGridTest, TheCoversOfNeighbouringAreasMeetWithoutAGapOrAnOverlap) {
 }
 
 // A label with a background of its own paints all its area's device pixels,
-// up to where the pixel past it starts, and its text is drawn inside that.
+// up to where the pixel past it starts, and its text is drawn inside that,
+// in its font.
 TEST(LabelPaintTest, TheBackgroundAndTheTextCoverTheLabelsWholeArea) {
   TForm Form;
   TLabel& Label = *Form.Make<TLabel>();
@@ -116,6 +118,7 @@ TEST(LabelPaintTest, TheBackgroundAndTheTextCoverTheLabelsWholeArea) {
   Label.SetBounds(0, 0, 11, 7);
   Label.SetColor(0x00FF00);
   Label.SetCaption("0");
+  Label.SetFont(TFont{"Verdana", 20, true, 0x0000FF});
   for (const double Factor : Factors) {
     const double Origin = 6 * Factor + 0.5 * (Factor - std::floor(Factor));
     TSurface Surface(200, 200);
@@ -124,7 +127,12 @@ TEST(LabelPaintTest, TheBackgroundAndTheTextCoverTheLabelsWholeArea) {
     const auto Device = [&](int Logical) { return static_cast<int>(std::lround(Origin + Logical * Factor)); };
     const TRect Area{Device(0), Device(0), Device(11), Device(7)};
     ASSERT_EQ(Recorded().Texts.size(), 1u) << Factor;
-    EXPECT_EQ(Recorded().Texts[0].Device, Area) << "the text's area at factor " << Factor;
+    const TNullText& Text = Recorded().Texts[0];
+    EXPECT_EQ(Text.Device, Area) << "the text's area at factor " << Factor;
+    EXPECT_EQ(Text.Caption, "0");
+    EXPECT_EQ(std::make_tuple(Text.Font.PixelHeight, Text.Font.Bold, Text.Font.Color),
+              std::make_tuple(20, true, 0x0000FFu))
+        << "the label's own font";
     for (int Y = Area.Top - 1; Y <= Area.Bottom; ++Y)
       for (int X = Area.Left - 1; X <= Area.Right; ++X) {
         const bool Inside = X >= Area.Left && X < Area.Right && Y >= Area.Top && Y < Area.Bottom;

@@ -113,8 +113,9 @@ TEST_F(LayerTest, AFormIsPaintedOnlyWhileItShows) {
 }
 
 // What the messages of a pump change is painted as the pump ends, after
-// them, and a paint box's own repaint comes at once; keys queued behind
-// messages come after them.
+// them, and a paint box's own repaint comes at once; keys and messages come
+// in the order they were queued, and what their handlers queue waits for the
+// next pump.
 TEST_F(LayerTest, APumpPaintsWhatItsMessagesChangedAndARepaintPaintsAtOnce) {
   TLabel& Label = *Form->Make<TLabel>();
   Label.SetCaption("0");
@@ -126,6 +127,7 @@ TEST_F(LayerTest, APumpPaintsWhatItsMessagesChangedAndARepaintPaintsAtOnce) {
     Seen.push_back((Key == VK_LEFT ? "left after " : "right after ") +
                    std::to_string(Recorded().Delivered.size()));
     Label.SetCaption(Key == VK_LEFT ? "1" : "2");
+    PostMessageA(Form, WM_USER + Key, 0, 0);
   };
   ShowForm(*Form);
   Application.ProcessMessages();
@@ -140,6 +142,7 @@ TEST_F(LayerTest, APumpPaintsWhatItsMessagesChangedAndARepaintPaintsAtOnce) {
   EXPECT_EQ(Recorded().Texts[0].Caption, "1") << "the paint came before the keys of its pump";
   EXPECT_EQ(Seen, (std::vector<std::string>{"right after 0", "left after 1"}))
       << "keys and messages out of order";
+  EXPECT_EQ(Recorded().Delivered.size(), 1u) << "what the keys' handlers queued came in their pump";
   Seen.clear();
   Box.Repaint();
   EXPECT_EQ(Seen, (std::vector<std::string>{"box painted"})) << "a paint box's repaint waited for a pump";
