@@ -3,6 +3,7 @@
 // What every backend draws alike: the device-pixel grid, the bump edge on
 // it, rectangles, and the brushes a paint uses. The fills land on the null
 // backend, which records them.
+#include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/null/native.h"
 #include "platform/shared/brushes.h"
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,6 +90,56 @@ TEST(DeviceGridTest, AtAWholeFactorEveryLogicalPixelIsASquareOfThatSide) {
   const TDeviceGrid Grid(2, 2, 12, 12);
   EXPECT_EQ(Grid.Map(TRect{1, 1, 22, 22}), (TRect{14, 14, 56, 56}));
   EXPECT_EQ(Grid.Map(TRect{0, 0, 203, 403}), (TRect{12, 12, 418, 818}));
+}
+
+// A repaint of neighbouring areas reaches every device pixel once: an area's
+// cover starts where its first pixel starts and ends where the pixel past it
+// starts, however wide a line is.
+TEST(DeviceGridTest, TheCoversOfNeighbouringAreasMeetWithoutAGapOrAnOverlap) {
+  for (const double Factor : Factors)
+    for (const double Origin : {0.0, 6 * Factor, 27.5}) {
+      const TDeviceGrid Grid(Factor, Factor, Origin, Origin);
+      const auto Start = [&](int X) { return Grid.Map(TRect{X, X, X + 1, X + 1}).Left; };
+      for (int X = 0; X < 400; ++X)
+        ASSERT_EQ(Grid.Cover(TRect{X, X, X + 1, X + 1}),
+                  (TRect{Start(X), Start(X), Start(X + 1), Start(X + 1)}))
+            << "pixel " << X << ", factor " << Factor;
+      EXPECT_EQ(Grid.Cover(TRect{3, 5, 11, 18}), (TRect{Start(3), Start(5), Start(11), Start(18)})) << Factor;
+    }
+}
+
+// A label with a background of its own paints all its area's device pixels,
+// up to where the pixel past it starts, and its text is drawn inside that,
+// in its font.
+TEST(LabelPaintTest, TheBackgroundAndTheTextCoverTheLabelsWholeArea) {
+  TForm Form;
+  TLabel& Label = *Form.Make<TLabel>();
+  Label.SetAutoSize(false);
+  Label.SetBounds(0, 0, 11, 7);
+  Label.SetColor(0x00FF00);
+  Label.SetCaption("0");
+  Label.SetFont(TFont{"Verdana", 20, true, 0x0000FF});
+  for (const double Factor : Factors) {
+    const double Origin = 6 * Factor + 0.5 * (Factor - std::floor(Factor));
+    TSurface Surface(200, 200);
+    TDeviceContext Dc = Surface.Context(TDeviceGrid(Factor, Factor, Origin, Origin));
+    PaintControl(Label, Dc);
+    const auto Device = [&](int Logical) { return static_cast<int>(std::lround(Origin + Logical * Factor)); };
+    const TRect Area{Device(0), Device(0), Device(11), Device(7)};
+    ASSERT_EQ(Recorded().Texts.size(), 1u) << Factor;
+    const TNullText& Text = Recorded().Texts[0];
+    EXPECT_EQ(Text.Device, Area) << "the text's area at factor " << Factor;
+    EXPECT_EQ(Text.Caption, "0");
+    EXPECT_EQ(std::make_tuple(Text.Font.PixelHeight, Text.Font.Bold, Text.Font.Color),
+              std::make_tuple(20, true, 0x0000FFu))
+        << "the label's own font";
+    for (int Y = Area.Top - 1; Y <= Area.Bottom; ++Y)
+      for (int X = Area.Left - 1; X <= Area.Right; ++X) {
+        const bool Inside = X >= Area.Left && X < Area.Right && Y >= Area.Top && Y < Area.Bottom;
+        ASSERT_EQ(Surface.At(X, Y), Inside ? 0x00FF00 : TSurface::Background)
+            << "device pixel " << X << ", " << Y << " at factor " << Factor;
+      }
+  }
 }
 
 // The rings of a bump edge drawn on Surface at Device: for each ring, the

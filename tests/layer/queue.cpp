@@ -28,9 +28,12 @@ TEST(QueueTest, APumpDeliversWhatWaitedWhenItBeganAndLeavesWhatCameMeanwhile) {
   EXPECT_EQ(Delivered, (std::vector<std::uint32_t>{WM_USER + 1, VK_LEFT, WM_USER + 2}));
   Delivered.clear();
   Queue.Post(First, TMessage{WM_USER + 4, 0, 0});
+  Queue.Post(Second, TMessage{WM_USER + 5, 0, 0});
+  Queue.PostKey(First, VK_RIGHT, 0);
   Queue.Forget(First);
   Queue.DeliverWaiting(Deliver);
-  EXPECT_EQ(Delivered, (std::vector<std::uint32_t>{WM_USER + 3})) << "a form's messages go with it";
+  EXPECT_EQ(Delivered, (std::vector<std::uint32_t>{WM_USER + 3, WM_USER + 5}))
+      << "a form's entries go with it, all";
   EXPECT_TRUE(Queue.Empty());
 }
 

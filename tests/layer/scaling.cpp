@@ -50,6 +50,9 @@ TEST(FitTest, TheLargestQuarterStepThatFitsAndNeverLessThanOne) {
       {2, {746, 911}, Titled, std::nullopt},    // and with its title bar
       {2, {745, 874}, Bare, 1.75},              // a pixel too narrow
       {2, {746, 873}, Bare, 1.75},              // a pixel too low
+      {1.25, {467, 547}, Bare, std::nullopt},   // 466.25 x 546.25: whole pixels hold it
+      {1.25, {466, 547}, Bare, 1.0},            // a quarter pixel too narrow
+      {1.25, {467, 546}, Bare, 1.0},            // a quarter pixel too low
   };
   for (const TCase& C : Cases)
     EXPECT_EQ(FactorToFit(C.Factor, Window, C.Area, C.Frame), C.Want)

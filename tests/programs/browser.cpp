@@ -94,6 +94,16 @@ TEST_F(BrowserTest, EndeEndsARunningGameAndThePagesButtonStartsItAgain) {
   ASSERT_NO_FATAL_FAILURE(Play.Ende());
   ExpectEnded("\"Ende\"");
   EXPECT_EQ(Page.Focused(), "button:Neues Spiel") << "the button has the focus, for the keyboard's Enter";
+  // The game's keys are the browser's again, to scroll with.
+  Page.Key("Down");
+  Page.Key("Left");
+  std::string Keys;
+  EXPECT_TRUE(WaitUntil(Patience,
+                        [&] {
+                          Keys = Page.State()["keys"];
+                          return Keys.ends_with("ArrowDown:0,ArrowLeft:0");
+                        }))
+      << "the last keys, and whether the page kept them from the browser: " << Keys;
   Page.Key("Return");
   ASSERT_NO_FATAL_FAILURE(Start());
   WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "a new game's piece");
@@ -204,9 +214,9 @@ TEST_F(BrowserTest, EveryOtherKeyIsIgnoredAndKeptForTheBrowser) {
   const TCells Piece =
       WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece").Occupied();
   const std::vector<std::pair<const char*, const char*>> Others{
-      {"a", nullptr}, {"Return", nullptr}, {"Tab", nullptr},      {"BackSpace", nullptr},
-      {"1", nullptr}, {"Left", "Alt_L"},   {"Left", "Control_L"}, {"space", "Control_L"},
-      {"n", "Alt_L"}, {"e", "Alt_L"}};
+      {"a", nullptr},      {"Return", nullptr}, {"Tab", nullptr},      {"BackSpace", nullptr},
+      {"1", nullptr},      {"Left", "Alt_L"},   {"Left", "Control_L"}, {"space", "Control_L"},
+      {"Left", "Super_L"}, {"n", "Alt_L"},      {"e", "Alt_L"}};
   for (const auto& [Key, Held] : Others)
     Page.Key(Key, Held);
   // Keys are handled in order: once two moves down after them show, they
@@ -226,11 +236,12 @@ TEST_F(BrowserTest, EveryOtherKeyIsIgnoredAndKeptForTheBrowser) {
   std::string Keys;
   WaitUntil(Patience, [&] {
     Keys = Page.State()["keys"];
-    return std::count(Keys.begin(), Keys.end(), ',') == 21;
+    return std::count(Keys.begin(), Keys.end(), ',') == 23;
   });
-  EXPECT_EQ(Keys, "KeyA:0,Enter:0,Tab:0,Backspace:0,Digit1:0,AltLeft:0,ArrowLeft:0,ControlLeft:0,ArrowLeft:0,"
-                  "ControlLeft:0,Space:0,AltLeft:0,KeyN:0,AltLeft:0,KeyE:0,ArrowDown:1,ArrowDown:1,ArrowUp:1,"
-                  "Space:1,ArrowLeft:1,ArrowRight:1,ArrowDown:1")
+  EXPECT_EQ(Keys,
+            "KeyA:0,Enter:0,Tab:0,Backspace:0,Digit1:0,AltLeft:0,ArrowLeft:0,ControlLeft:0,ArrowLeft:0,"
+            "ControlLeft:0,Space:0,MetaLeft:0,ArrowLeft:0,AltLeft:0,KeyN:0,AltLeft:0,KeyE:0,ArrowDown:1,"
+            "ArrowDown:1,ArrowUp:1,Space:1,ArrowLeft:1,ArrowRight:1,ArrowDown:1")
       << "each key and whether the page kept it from the browser";
 }
 
@@ -356,6 +367,22 @@ TEST_F(RatioChangeTest, TheNextPaintIsSharpAtTheNewRatio) {
   AtTwo.WaitFor([](const TScreen& S) { return S.FieldFramed() && S.Occupied().size() == 4; },
                 "the piece at the new ratio");
   AtTwo.DrawnSharplyAndPlayable();
+}
+
+// A change of the ratio that leaves the viewport's size as it was, which no
+// resize tells, as where a desktop keeps a window's size on a move between
+// screens: each change is drawn at its ratio, not only the first.
+TEST_F(BrowserTest, EachChangeOfTheRatioAloneIsDrawnAtTheNewRatio) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  WaitFor([](const TScreen& S) { return S.Occupied().size() == 4; }, "the first piece");
+  for (const double Ratio : {2.0, 3.0}) {
+    ASSERT_TRUE(Page.ChangeRatio(Ratio)) << Ratio;
+    play::TPlayer<TBrowserPage>(Page, Ratio)
+        .WaitFor([](const TScreen& S) { return S.FieldFramed() && S.Occupied().size() == 4; },
+                 Ratio == 2 ? "the piece at a ratio of 2" : "the piece at a ratio of 3, after one of 2");
+  }
+  ASSERT_FALSE(HasFailure());
+  play::TPlayer<TBrowserPage>(Page, 3).DrawnSharplyAndPlayable();
 }
 
 // A viewport too small for the game at the ratio: the largest quarter step

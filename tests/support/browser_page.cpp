@@ -160,6 +160,8 @@ std::map<std::string, std::string> TBrowserPage::Values(const std::string& Line)
 
 bool TBrowserPage::MoveToSecondScreen() { return Ask("move") == "ok"; }
 
+bool TBrowserPage::ChangeRatio(double Ratio) { return Ask("ratio " + Number(Ratio)) == "ok"; }
+
 bool TBrowserPage::ReloadOffline() { return Ask("offline") == "ok"; }
 
 std::string TBrowserPage::InstallabilityErrors() { return Ask("installable"); }

@@ -57,6 +57,8 @@ public:
   std::map<std::string, std::string> State();
   // The window moves to the second screen while the page plays.
   bool MoveToSecondScreen();
+  // The page is drawn at another ratio with its viewport's size unchanged.
+  bool ChangeRatio(double Ratio);
   // After this visit, with the server gone, the page loaded again.
   bool ReloadOffline();
   // The reasons Chromium gives for not offering an install; "none".

@@ -11,6 +11,8 @@
 //   click X Y       -> ok; device pixels of the capture
 //   state           -> key=value ...: the page's state
 //   move            -> ok, once the window has moved to the second screen
+//   ratio RATIO     -> ok, once the page is drawn at RATIO with its viewport's
+//                      size unchanged, which only the ratio's query tells
 //   offline         -> ok, once the service worker keeps the files, the server
 //                      has stopped and the page has loaded again
 //   installable     -> the installability errors Chromium reports, or none
@@ -66,13 +68,15 @@ const screens = touch
     ? [`--screen-info={0,0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${factor}}` +
          `{${SecondScreenLeft},0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${second}}`]
     : [`--force-device-scale-factor=${factor}`];
+// Whether the device pixel ratio is emulated, as a touch device's is.
+let emulated = touch;
 const device = touch
   ? { viewport: { width, height }, deviceScaleFactor: Number(factor), isMobile: true, hasTouch: true }
   : { viewport: null };
 
 const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown", space: "Space",
                Escape: "Escape", Return: "Enter", BackSpace: "Backspace", Tab: "Tab", Alt_L: "Alt",
-               Control_L: "Control", Shift_L: "Shift" };
+               Control_L: "Control", Shift_L: "Shift", Super_L: "Meta" };
 
 // Whatever the page's policy refused, as the browser reported it; but for
 // what the driver's own code evaluated in the page did: a capture in Firefox
@@ -184,7 +188,7 @@ const commands = {
     if (!box) return "0 0 0 0 -";
     // An emulated device paints every element from a whole CSS pixel, the
     // nearest to where the layout puts it.
-    if (touch) Object.assign(box, { x: Math.round(box.x), y: Math.round(box.y) });
+    if (emulated) Object.assign(box, { x: Math.round(box.x), y: Math.round(box.y) });
     if (margin) {
       const m = Number(margin);
       const viewport = await page.evaluate(() => [innerWidth, innerHeight]);
@@ -375,6 +379,15 @@ const commands = {
     // The window keeps its size in device pixels: given its size in CSS ones back.
     await cdp.send("Browser.setWindowBounds", { windowId, bounds: { width, height } });
     await page.waitForFunction((ratio) => devicePixelRatio === ratio, second);
+    return "ok";
+  },
+  // As a desktop gives it that keeps a window's size in CSS pixels when it
+  // moves to a screen of another density: no resize event comes with it.
+  async ratio(value) {
+    await cdp.send("Emulation.setDeviceMetricsOverride", { width: 0, height: 0, deviceScaleFactor: Number(value),
+                                                           mobile: false });
+    await page.waitForFunction((ratio) => devicePixelRatio === ratio, Number(value));
+    emulated = true;
     return "ok";
   },
   async offline() {

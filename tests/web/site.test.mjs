@@ -154,39 +154,64 @@ describe("the server", () => {
   });
 });
 
-describe("a new build", () => {
-  test("plays at the next load, however soon, and the cache then plays offline", async () => {
-    const dir = copyOfSite();
-    const builds = [rebuild(dir, "a")];
-    const site = await serveSite(dir);
-    const { context, tab } = await openTab();
-    try {
-      await tab.goto(siteUrl(site));
-      assert.equal(await buildShown(tab), builds[0]);
-      await controlled(tab);
-      // Reloads 0, 0.5 and 1 s after a build, and after a build while the
-      // worker of the one before is still installing.
-      for (const [i, pause] of [0, 500, 1000, 0, 0].entries()) {
-        builds.push(rebuild(dir, `b${i}`));
-        await tab.waitForTimeout(pause);
-        await tab.reload();
-        assert.equal(await buildShown(tab), builds.at(-1), `a reload ${pause} ms after build ${i + 1}`);
-      }
-      // The last build's worker keeps the last build: offline, it plays.
-      await until(() => tab.evaluate(async (stamp) => {
-        const names = (await caches.keys()).filter((name) => name.startsWith("brikolo "));
-        return names.length === 1 &&
-               (await (await caches.open(names[0])).keys()).some((r) => r.url.includes(`start.js?v=${stamp}`));
-      }, builds.at(-1)), "the last build's worker in charge, its cache alone kept");
-      await closed(site);
-      await tab.reload();
-      assert.equal(await buildShown(tab), builds.at(-1), "offline");
-      assert.deepEqual(tab.errors, []);
-    } finally {
-      await context.close();
-      site.close();
-    }
+// The site behind a host that lets the browser keep each file for an hour
+// without asking again, as many hosts do.
+async function keptAnHour(site) {
+  const host = http.createServer((request, response) => {
+    const upstream = http.request(siteUrl(site) + request.url.slice(1), { headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, { ...answer.headers, "cache-control": "max-age=3600" });
+      answer.pipe(response);
+    });
+    upstream.on("error", () => response.destroy());
+    request.pipe(upstream);
   });
+  await new Promise((resolve) => host.listen(0, "127.0.0.1", resolve));
+  return {
+    address: () => host.address(),
+    close(done) {
+      host.closeAllConnections();
+      host.close(done);
+    },
+  };
+}
+
+describe("a new build", () => {
+  // Served as it stands, and by a host that lets the browser keep its files.
+  for (const [by, hosted] of [["", async (site) => site], [", kept by the browser an hour", keptAnHour]])
+    test(`plays at the next load, however soon, and the cache then plays offline${by}`, async () => {
+      const dir = copyOfSite();
+      const builds = [rebuild(dir, "a")];
+      const site = await serveSite(dir);
+      const host = await hosted(site);
+      const { context, tab } = await openTab();
+      try {
+        await tab.goto(siteUrl(host));
+        assert.equal(await buildShown(tab), builds[0]);
+        await controlled(tab);
+        // Reloads 0, 0.5 and 1 s after a build, and after a build while the
+        // worker of the one before is still installing.
+        for (const [i, pause] of [0, 500, 1000, 0, 0].entries()) {
+          builds.push(rebuild(dir, `b${i}`));
+          await tab.waitForTimeout(pause);
+          await tab.reload();
+          assert.equal(await buildShown(tab), builds.at(-1), `a reload ${pause} ms after build ${i + 1}`);
+        }
+        // The last build's worker keeps the last build: offline, it plays.
+        await until(() => tab.evaluate(async (stamp) => {
+          const names = (await caches.keys()).filter((name) => name.startsWith("brikolo "));
+          return names.length === 1 &&
+                 (await (await caches.open(names[0])).keys()).some((r) => r.url.includes(`start.js?v=${stamp}`));
+        }, builds.at(-1)), "the last build's worker in charge, its cache alone kept");
+        await closed(host);
+        await tab.reload();
+        assert.equal(await buildShown(tab), builds.at(-1), "offline");
+        assert.deepEqual(tab.errors, []);
+      } finally {
+        await context.close();
+        host.close();
+        site.close();
+      }
+    });
 
   // A visit that leaves a worker in charge that keeps the first of two
   // builds, the second on the server; then Check, on a tab of that visit.

@@ -12,6 +12,8 @@ Module["brikolo"] = (function () {
     stub.clips = [];
     stub.layouts = [];
     stub.ended = false;
+    // Input that arrives while the program waits, as a player's does.
+    stub.whileWaiting = [];
   };
   stub.forget();
   return {
@@ -23,6 +25,7 @@ Module["brikolo"] = (function () {
     // A test never waits for ever: what it waits for is queued already.
     wait: function (ms) {
       stub.waits.push(ms);
+      stub.queue.push.apply(stub.queue, stub.whileWaiting.splice(0));
       if (stub.queue.length > 0) return Promise.resolve();
       return new Promise(function (resolve) { setTimeout(resolve, Math.max(ms, 0)); });
     },

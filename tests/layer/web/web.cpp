@@ -28,6 +28,9 @@ EM_JS(int, StubWaits, (), { return Module.brikolo.stub.waits.length; });
 EM_JS(int, StubFills, (), { return Module.brikolo.stub.fills.length; });
 EM_JS(void, StubQueue, (int Kind, int A, int B),
       { Module.brikolo.stub.queue.push({kind : Kind, a : A, b : B}); });
+EM_JS(void, StubQueueWhileWaiting, (int Kind, int A, int B),
+      { Module.brikolo.stub.whileWaiting.push({kind : Kind, a : A, b : B}); });
+EM_JS(double, StubWait, (int I), { return Module.brikolo.stub.waits[I]; });
 EM_JS(bool, StubEnded, (), { return Module.brikolo.stub.ended; });
 EM_JS(double, StubUnit, (), {
   const l = Module.brikolo.stub.layouts;
@@ -151,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, FitTest,
     testing::Values(TFitCase{"AtOne", 1, 900, 900, 1}, TFitCase{"AtOneAndAHalf", 1.5, 900, 900, 1.5},
                     TFitCase{"AtTwo", 2, 900, 900, 2}, TFitCase{"SmallAtTwo", 2, 560, 433, 1.75},
-                    TFitCase{"TinyAtTwo", 2, 200, 200, 1}, TFitCase{"ZoomedOut", 0.8, 900, 900, 1}),
+                    TFitCase{"TinyAtTwo", 2, 200, 200, 1}, TFitCase{"ZoomedOut", 0.8, 900, 900, 1},
+                    // 652.5 device rows hold 652 whole ones, and the game needs 653.
+                    TFitCase{"HalfARowShortAtOneAndAHalf", 1.5, 900, 435, 1.25}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 class RunTest : public testing::Test {};
@@ -169,6 +174,20 @@ TEST_F(RunTest, TheLoopEndsWithTheMainFormAndThePageIsToldOnlyThen) {
   EXPECT_EQ(Application.Run(), 0);
   EXPECT_TRUE(StubEnded());
   EXPECT_EQ(Application.MainForm(), nullptr);
+}
+
+// With nothing to paint and no drop due, the loop waits for the page's next
+// input and for nothing else: the page wakes it for no timer.
+TEST_F(RunTest, TheLoopWaitsForTheNextInputWithNoTimeout) {
+  StubForget();
+  Application.Initialize();
+  TTestForm* Form = nullptr;
+  Application.CreateForm(Form);
+  Form->OnKeyDown = [Form](TObject*, std::uint16_t&, TShiftState) { Form->Close(); };
+  StubQueueWhileWaiting(KeyInput, VK_LEFT, 0);
+  EXPECT_EQ(Application.Run(), 0);
+  ASSERT_EQ(StubWaits(), 1) << "the first paint waited, or the key did not end the loop";
+  EXPECT_LT(StubWait(0), 0) << "a timeout of " << StubWait(0) << " ms";
 }
 
 } // namespace
