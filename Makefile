@@ -37,9 +37,17 @@ build: deps
 	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default
 
+# The shell scripts: every tracked file that starts with a shell's #! line,
+# and those sourced by others, which name their shell to shellcheck instead.
+SHELL_SCRIPTS = $(shell git ls-files -z | xargs -0 awk 'FNR == 1 && /^\#!.*[/ ](ba|da)?sh( |$$)/ || \
+  FNR <= 5 && /^\# shellcheck shell=/ { print FILENAME; nextfile } FNR > 5 { nextfile }' 2>/dev/null)
+
+# The C++ as .clang-format writes it, and every shell script as shellcheck
+# finds it (.shellcheckrc).
 format-check:
 	$(DEPS) format
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	shellcheck $(SHELL_SCRIPTS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
