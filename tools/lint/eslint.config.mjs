@@ -23,12 +23,7 @@ const emscripten = {
 
 export default [
   js.configs.recommended,
-  {
-    linterOptions: { reportUnusedDisableDirectives: "error" },
-    rules: {
-      "no-unused-vars": ["error", { args: "after-used", caughtErrors: "none" }],
-    },
-  },
+  { linterOptions: { reportUnusedDisableDirectives: "error" } },
   // The page's side of the window layer, run by emscripten before the program
   // (--pre-js); and its stand-in for the tests under Node.
   {
