@@ -37,9 +37,39 @@ build: deps
 	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default
 
+# The packages that a folder's npm lock file names, with npm where the Node
+# installed has none.
+NPM_CI = { command -v npm >/dev/null || bash scripts/deps npm; } && \
+  (cd $(1) && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+# The shell scripts: every tracked file that starts with a shell's #! line,
+# and those sourced by others, which name their shell to shellcheck instead.
+SHELL_SCRIPTS = $(shell git ls-files -z | xargs -0 awk 'FNR == 1 && /^\#!.*[/ ](ba|da)?sh( |$$)/ || \
+  FNR <= 5 && /^\# shellcheck shell=/ { print FILENAME; nextfile } FNR > 5 { nextfile }' 2>/dev/null)
+
+# The JavaScript: the scripts themselves, and the templates that CMake fills
+# in, checked as built with each @NAME@ taken for a value.
+JS_FILES = $(shell git ls-files '*.js' '*.mjs')
+JS_TEMPLATES = $(shell git ls-files '*.js.in')
+LINT := tools/lint/node_modules/.bin
+
+# The C++ as .clang-format writes it, every shell script as shellcheck finds
+# it (.shellcheckrc), and the JavaScript as ESLint finds it
+# (tools/lint/eslint.config.mjs) and prettier writes it (.prettierrc.yaml),
+# both as tools/lint's lock file names them.
 format-check:
 	$(DEPS) format
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	shellcheck $(SHELL_SCRIPTS)
+	@$(call NPM_CI,tools/lint)
+	$(LINT)/eslint --config tools/lint/eslint.config.mjs $(JS_FILES)
+	$(LINT)/prettier --check --log-level=warn $(JS_FILES)
+	@for template in $(JS_TEMPLATES); do \
+	  built=$$(sed 's/@[A-Z_]*@/0/g' "$$template") && \
+	  $(LINT)/eslint --config tools/lint/eslint.config.mjs --stdin --stdin-filename "$${template%.in}" <<<"$$built" && \
+	  $(LINT)/prettier --stdin-filepath "$${template%.in}" <<<"$$built" | \
+	    diff -u --label "$$template" --label "$$template, as prettier writes it" <(echo "$$built") - || exit 1; \
+	done
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
@@ -304,8 +334,7 @@ web-test-node:
 # playwright-core as tests/web's lock file names it, with npm where the Node
 # installed has none: 1.61, the last release that runs on Node 18, Debian 12's
 # own.
-PLAYWRIGHT := { command -v npm >/dev/null || bash scripts/deps npm; } && \
-  cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null
+PLAYWRIGHT := $(call NPM_CI,tests/web)
 
 # Those, then the page in Debian's Chromium, headless, driven through
 # playwright-core, which downloads no browser:

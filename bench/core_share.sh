@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the Brikolo developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the benchmarks: the share of one core, in per cent, that a
 # program started by the command given uses over $seconds seconds, once it
 # has started.
@@ -12,7 +13,7 @@ core_share() {
   sleep "${startup:-1}" # start-up is not idling
   local before after
   before=$(cpu_ticks "$pid")
-  sleep "$seconds"
+  sleep "${seconds:?}"
   after=$(cpu_ticks "$pid")
   kill "$pid"
   wait "$pid" 2>/dev/null || true

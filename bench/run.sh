@@ -12,25 +12,26 @@ windows=${2:-}
 site=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 rows=$build/bench.tsv
-: >"$rows"
-
-# Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...
-"$build/bench/rules_bench" --benchmark_format=csv --benchmark_min_time=0.2 |
-  awk -F, 'NR > 1 && $1 ~ /^"BM_/ {
-      gsub(/"/, "", $1); sub(/^BM_/, "", $1)
-      n = split($1, part, "/"); board = part[2]; sub(/board:/, "", board)
-      name = part[1] " on " (board == 0 ? "an empty board" : board == 1 ? "a half-full board" : "four full rows")
-      printf "%s, time per call\t%.1f\t%s\t\t\t\n", name, $4, $5 }' >>"$rows"
-"$here/idle.sh" "$build" 10 >>"$rows"
-"$build/bench/window_bench" >>"$rows"
-"$build/bench/window_bench" 2x >>"$rows"
-"$build/bench/session_bench" "$build/brikolo" "$build/bench/empty_window" >>"$rows"
-if [[ -n $windows ]]; then
-  "$here/wine.sh" "$build" "$windows" 10 >>"$rows"
-fi
-if [[ -n $site ]]; then
-  node "$here/web.mjs" "$site" 10 >>"$rows"
-fi
+# Every figure a line of the table, tab-separated.
+{
+  # Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...
+  "$build/bench/rules_bench" --benchmark_format=csv --benchmark_min_time=0.2 |
+    awk -F, 'NR > 1 && $1 ~ /^"BM_/ {
+        gsub(/"/, "", $1); sub(/^BM_/, "", $1)
+        n = split($1, part, "/"); board = part[2]; sub(/board:/, "", board)
+        name = part[1] " on " (board == 0 ? "an empty board" : board == 1 ? "a half-full board" : "four full rows")
+        printf "%s, time per call\t%.1f\t%s\t\t\t\n", name, $4, $5 }'
+  "$here/idle.sh" "$build" 10
+  "$build/bench/window_bench"
+  "$build/bench/window_bench" 2x
+  "$build/bench/session_bench" "$build/brikolo" "$build/bench/empty_window"
+  if [[ -n $windows ]]; then
+    "$here/wine.sh" "$build" "$windows" 10
+  fi
+  if [[ -n $site ]]; then
+    node "$here/web.mjs" "$site" 10
+  fi
+} >"$rows"
 
 awk -F'\t' 'BEGIN { printf "%-66s %12s %-11s %12s %8s  %s\n", "figure", "value", "unit", "baseline", "ratio", "goal" }
   { printf "%-66s %12s %-11s %12s %8s  %s\n", $1, $2, $3, $4, $5, $6 }' "$rows"

@@ -35,11 +35,15 @@ const served = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-bench-"));
 fs.cpSync(site, served, { recursive: true });
 const blankFiles = ["blank.html", "blank.js"].map((file) => path.join(here, file));
 const floorBuilt = path.join(site, "..", "bench");
-const floorFiles = [...["floor.html", "floor-start.js"].map((file) => path.join(here, file)),
-                    ...["floor.js", "floor.wasm"].map((file) => path.join(floorBuilt, file))];
+const floorFiles = [
+  ...["floor.html", "floor-start.js"].map((file) => path.join(here, file)),
+  ...["floor.js", "floor.wasm"].map((file) => path.join(floorBuilt, file)),
+];
 const hasFloor = floorFiles.every((file) => fs.existsSync(file));
 if (!hasFloor)
-  console.error(`web.mjs: no floor in ${floorBuilt} (cmake --build --preset web --target floor): its rows are left out`);
+  console.error(
+    `web.mjs: no floor in ${floorBuilt} (cmake --build --preset web --target floor): its rows are left out`,
+  );
 for (const file of [...blankFiles, ...(hasFloor ? floorFiles : [])])
   fs.copyFileSync(file, path.join(served, path.basename(file)));
 const server = await serveSite(served);
@@ -118,7 +122,8 @@ function watch(pause) {
 function watchPaints(isGame) {
   window.bench.paints = [];
   window.bench.latencies = [];
-  let keyAt = 0, painted = false;
+  let keyAt = 0,
+    painted = false;
   addEventListener("keydown", (e) => (keyAt = e.timeStamp), true);
   const note = () => {
     if (painted) return;
@@ -212,7 +217,7 @@ const startPages = { ...pages, ...(hasFloor ? { floor: "floor.html" } : {}) };
       const before = await busy();
       const startedAt = Date.now();
       await tab.waitForTimeout(seconds * 1000);
-      return ((await busy()) - before) / ((Date.now() - startedAt) / 1000) * 100;
+      return (((await busy()) - before) / ((Date.now() - startedAt) / 1000)) * 100;
     };
     results[`cpu ${name}`] = await share();
     if (name === "game") {
@@ -226,24 +231,64 @@ const startPages = { ...pages, ...(hasFloor ? { floor: "floor.html" } : {}) };
   }
   await browser.close();
 }
-row("browser: start to the first frame, median of 7", results["start game"], "ms", results["start blank"],
-    "near the blank page");
+row(
+  "browser: start to the first frame, median of 7",
+  results["start game"],
+  "ms",
+  results["start blank"],
+  "near the blank page",
+);
 if (hasFloor) {
-  row("browser: start to the first frame, the game beside the floor program, median of 7", results["start game"],
-      "ms", results["start floor"], "at most 1.2");
-  row("browser: start to the first frame, the floor program beside the blank page, median of 7",
-      results["start floor"], "ms", results["start blank"], "");
+  row(
+    "browser: start to the first frame, the game beside the floor program, median of 7",
+    results["start game"],
+    "ms",
+    results["start floor"],
+    "at most 1.2",
+  );
+  row(
+    "browser: start to the first frame, the floor program beside the blank page, median of 7",
+    results["start floor"],
+    "ms",
+    results["start blank"],
+    "",
+  );
 }
-row("browser: the program's main to its first fill, median of 7", results.main, "ms", -1,
-    "under 20 ms on a quiet machine");
-row("browser: layouts from the start to the program's main (Chromium's LayoutCount)",
-    results["layouts before main"], "", -1, "");
-row("browser: layouts from the program's main to its first fill (Chromium's LayoutCount)",
-    results["layouts at fill"] - results["layouts before main"], "", -1, "");
-row(`browser: main thread, share of a core, untouched, ${seconds} s`, results["cpu game"], "%",
-    results["cpu blank"], "near the blank page, but for the drops");
-row(`browser: main thread, share of a core, after game over, ${seconds} s`, results["cpu ended"], "%",
-    results["cpu blank"], "the blank page's");
+row(
+  "browser: the program's main to its first fill, median of 7",
+  results.main,
+  "ms",
+  -1,
+  "under 20 ms on a quiet machine",
+);
+row(
+  "browser: layouts from the start to the program's main (Chromium's LayoutCount)",
+  results["layouts before main"],
+  "",
+  -1,
+  "",
+);
+row(
+  "browser: layouts from the program's main to its first fill (Chromium's LayoutCount)",
+  results["layouts at fill"] - results["layouts before main"],
+  "",
+  -1,
+  "",
+);
+row(
+  `browser: main thread, share of a core, untouched, ${seconds} s`,
+  results["cpu game"],
+  "%",
+  results["cpu blank"],
+  "near the blank page, but for the drops",
+);
+row(
+  `browser: main thread, share of a core, after game over, ${seconds} s`,
+  results["cpu ended"],
+  "%",
+  results["cpu blank"],
+  "the blank page's",
+);
 
 // A key to the frame that shows its effect, at each factor; and the drops.
 for (const factor of [1, 1.5, 2]) {
@@ -256,7 +301,10 @@ for (const factor of [1, 1.5, 2]) {
     if (name === "game" && factor === 1) {
       await tab.waitForTimeout(3000);
       const paints = await tab.evaluate(() => window.bench.paints);
-      const gaps = paints.slice(1).map((at, i) => at - paints[i]).filter((gap) => gap > 50);
+      const gaps = paints
+        .slice(1)
+        .map((at, i) => at - paints[i])
+        .filter((gap) => gap > 50);
       results.drop = median(gaps);
     }
     // Left and right in turn: a piece that moves and comes back.
@@ -268,15 +316,21 @@ for (const factor of [1, 1.5, 2]) {
     await context.close();
   }
   await browser.close();
-  row(`browser: key press to the frame that shows the move, at ${factor}x, median`, latency.game, "ms",
-      latency.blank, "near the blank page's");
+  row(
+    `browser: key press to the frame that shows the move, at ${factor}x, median`,
+    latency.game,
+    "ms",
+    latency.blank,
+    "near the blank page's",
+  );
 }
 row("browser: time between drops at the first level", results.drop, "ms", 400, "the level's delay, 400 ms");
 
 // What a player downloads, gzipped as a server sends it: every file of the
 // site, and the files the first frame needs beside the floor's.
 const gzippedSize = (files) => {
-  let plain = 0, gzipped = 0;
+  let plain = 0,
+    gzipped = 0;
   for (const file of files) {
     const body = fs.readFileSync(file);
     plain += body.length;
@@ -284,15 +338,27 @@ const gzippedSize = (files) => {
   }
   return { plain: plain / 1024, gzipped: gzipped / 1024 };
 };
-const siteFiles = fs.readdirSync(site, { recursive: true }).map((f) => path.join(site, f))
+const siteFiles = fs
+  .readdirSync(site, { recursive: true })
+  .map((f) => path.join(site, f))
   .filter((f) => fs.statSync(f).isFile());
 const all = gzippedSize(siteFiles);
-row("browser: bytes a player downloads, gzipped (all files of the site)", all.gzipped, "KiB",
-    gzippedSize(blankFiles).gzipped, `${all.plain.toFixed(1)} KiB before gzip`);
+row(
+  "browser: bytes a player downloads, gzipped (all files of the site)",
+  all.gzipped,
+  "KiB",
+  gzippedSize(blankFiles).gzipped,
+  `${all.plain.toFixed(1)} KiB before gzip`,
+);
 const firstFiles = ["index.html", "page.css", "start.js", "brikolo.js", "brikolo.wasm"];
 const first = gzippedSize(firstFiles.map((file) => path.join(site, file)));
-row(`browser: bytes of the first frame, gzipped (${firstFiles.join(", ")})`, first.gzipped, "KiB",
-    hasFloor ? gzippedSize(floorFiles).gzipped : -1, `at most 32 KiB; ${first.plain.toFixed(1)} KiB before gzip`);
+row(
+  `browser: bytes of the first frame, gzipped (${firstFiles.join(", ")})`,
+  first.gzipped,
+  "KiB",
+  hasFloor ? gzippedSize(floorFiles).gzipped : -1,
+  `at most 32 KiB; ${first.plain.toFixed(1)} KiB before gzip`,
+);
 
 server.close();
 fs.rmSync(served, { recursive: true, force: true });

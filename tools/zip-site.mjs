@@ -64,7 +64,7 @@ function zipFiles(dir, names, instant) {
     central.writeUInt16LE(0, 32); // no comment
     central.writeUInt16LE(0, 34); // on the first disk
     central.writeUInt16LE(0, 36); // not known to be text
-    central.writeUInt32LE(((0o100644 << 16) >>> 0), 38);
+    central.writeUInt32LE((0o100644 << 16) >>> 0, 38);
     central.writeUInt32LE(offset, 42);
     centrals.push(central, entryName);
     offset += local.length + entryName.length + packed.length;

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the Brikolo developers
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the scripts that run the real program: starts a private Xvfb on a
 # display number it picks itself and exports DISPLAY; the server's process id
 # is left in private_x_pid. When no display appears, the server is ended and
@@ -23,7 +24,8 @@ start_private_x() {
     cat "$work/xvfb.log" >&2
     exit 1
   fi
-  export DISPLAY=:$(cat "$work/display")
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
 }
 
 # Ends the server start_private_x started, stopped or not, and waits for it.

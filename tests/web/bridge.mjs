@@ -65,8 +65,10 @@ const SecondScreenLeft = 2000;
 const screens = touch
   ? []
   : second
-    ? [`--screen-info={0,0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${factor}}` +
-         `{${SecondScreenLeft},0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${second}}`]
+    ? [
+        `--screen-info={0,0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${factor}}` +
+          `{${SecondScreenLeft},0 ${SecondScreenLeft}x${SecondScreenLeft} devicePixelRatio=${second}}`,
+      ]
     : [`--force-device-scale-factor=${factor}`];
 // Whether the device pixel ratio is emulated, as a touch device's is.
 let emulated = touch;
@@ -74,9 +76,21 @@ const device = touch
   ? { viewport: { width, height }, deviceScaleFactor: Number(factor), isMobile: true, hasTouch: true }
   : { viewport: null };
 
-const Keys = { Left: "ArrowLeft", Right: "ArrowRight", Up: "ArrowUp", Down: "ArrowDown", space: "Space",
-               Escape: "Escape", Return: "Enter", BackSpace: "Backspace", Tab: "Tab", Alt_L: "Alt",
-               Control_L: "Control", Shift_L: "Shift", Super_L: "Meta" };
+const Keys = {
+  Left: "ArrowLeft",
+  Right: "ArrowRight",
+  Up: "ArrowUp",
+  Down: "ArrowDown",
+  space: "Space",
+  Escape: "Escape",
+  Return: "Enter",
+  BackSpace: "Backspace",
+  Tab: "Tab",
+  Alt_L: "Alt",
+  Control_L: "Control",
+  Shift_L: "Shift",
+  Super_L: "Meta",
+};
 
 // Whatever the page's policy refused, as the browser reported it; but for
 // what the driver's own code evaluated in the page did: a capture in Firefox
@@ -104,16 +118,24 @@ const cdp = engine === "chromium" ? await context.newCDPSession(page) : null;
 async function launch() {
   if (engine === "firefox")
     // Firefox draws at the ratio it is told as at a screen's own.
-    return firefox.launchPersistentContext(profile, { channel: "moz-firefox", executablePath: firefoxPath(),
-                                                      headless: true, viewport: { width, height },
-                                                      deviceScaleFactor: Number(factor) });
+    return firefox.launchPersistentContext(profile, {
+      channel: "moz-firefox",
+      executablePath: firefoxPath(),
+      headless: true,
+      viewport: { width, height },
+      deviceScaleFactor: Number(factor),
+    });
   if (engine === "webkit") return (await launchWebKit({ factor: Number(factor), width, height })).context;
   return chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     ...device,
     // A real device scale factor, not an emulated one, which resamples.
-    args: [...screens, `--window-size=${width},${height}`, ...QuietArguments,
-           ...(mode === "app" ? [`--app=${url}`] : [])],
+    args: [
+      ...screens,
+      `--window-size=${width},${height}`,
+      ...QuietArguments,
+      ...(mode === "app" ? [`--app=${url}`] : []),
+    ],
   });
 }
 
@@ -121,14 +143,19 @@ async function launch() {
 // browser, read once every listener has had them.
 await context.addInitScript(() => {
   window.brikoloKeys = [];
-  addEventListener("keydown", (e) => setTimeout(() => window.brikoloKeys.push(`${e.code}:${e.defaultPrevented ? 1 : 0}`)));
+  addEventListener("keydown", (e) =>
+    setTimeout(() => window.brikoloKeys.push(`${e.code}:${e.defaultPrevented ? 1 : 0}`)),
+  );
 });
 
 // Headless Chromium never hides a page: the page is told it is hidden as a
 // browser tells it, by its visibility state and the event of its change.
 function setHidden(hidden) {
   if (hidden) {
-    for (const [name, value] of [["visibilityState", "hidden"], ["hidden", true]])
+    for (const [name, value] of [
+      ["visibilityState", "hidden"],
+      ["hidden", true],
+    ])
       Object.defineProperty(document, name, { configurable: true, get: () => value });
   } else {
     delete document.visibilityState;
@@ -136,8 +163,7 @@ function setHidden(hidden) {
   }
   document.dispatchEvent(new Event("visibilitychange"));
 }
-if (modes.includes("background"))
-  await context.addInitScript(`(${setHidden})(true)`);
+if (modes.includes("background")) await context.addInitScript(`(${setHidden})(true)`);
 
 async function appWindow() {
   for (;;) {
@@ -179,8 +205,11 @@ async function gesture(...touches) {
 const Headings = ["Nächster Stein", "Punkte", "Linien", "Spielstufe", "Spielende"];
 const Controls = "Steuerung:\nPfeiltasten links, \nrechts, abwärts\nLeertaste dreht das \nEinzelteil";
 const Values = [...Array.from({ length: 1001 }, (_, n) => n), 9999, 12345, 65536, 99999, 123456, 999999, 1234567];
-const GameTexts = [...Headings.map((text) => [text, 12, true]), [Controls, 12, false],
-                   ...Values.map((value) => [String(value), 12, true])];
+const GameTexts = [
+  ...Headings.map((text) => [text, 12, true]),
+  [Controls, 12, false],
+  ...Values.map((value) => [String(value), 12, true]),
+];
 
 const commands = {
   async capture(margin) {
@@ -204,22 +233,30 @@ const commands = {
     while (step < 8 && Math.abs(step * box.ratio - Math.round(step * box.ratio)) > 1e-6) ++step;
     const down = (v) => (step < 8 ? Math.floor(v / step) * step : 0);
     // WebKit's WebDriver captures the whole viewport.
-    const x = engine === "webkit" ? 0 : down(box.x), y = engine === "webkit" ? 0 : down(box.y);
+    const x = engine === "webkit" ? 0 : down(box.x),
+      y = engine === "webkit" ? 0 : down(box.y);
     const clip = { x, y, width: Math.ceil(box.x + box.width) - x, height: Math.ceil(box.y + box.height) - y };
     // The protocol's capture of an emulated device is in CSS pixels, scaled
     // up: Playwright's is in its device pixels. The page has no caret to
     // hide, and the style Playwright would add for it the page's policy
     // refuses.
-    const data = touch || engine !== "chromium"
-      ? (await page.screenshot({ clip, scale: "device", caret: "initial" })).toString("base64")
-      : (await cdp.send("Page.captureScreenshot", { format: "png", captureBeyondViewport: false,
-                                                    clip: { ...clip, scale: 1 } })).data;
+    const data =
+      touch || engine !== "chromium"
+        ? (await page.screenshot({ clip, scale: "device", caret: "initial" })).toString("base64")
+        : (
+            await cdp.send("Page.captureScreenshot", {
+              format: "png",
+              captureBeyondViewport: false,
+              clip: { ...clip, scale: 1 },
+            })
+          ).data;
     const device = (v) => Math.round(v * box.ratio);
     const shot = `${device(box.width)} ${device(box.height)} ${device(box.x - x)} ${device(box.y - y)} ${data}`;
     // Around the window: the whole picture, and where the window lies in it.
     const { inner } = box;
-    return inner ? `${shot} ${[inner.x - box.x, inner.y - box.y, inner.width, inner.height].map(device).join(" ")}`
-                 : shot;
+    return inner
+      ? `${shot} ${[inner.x - box.x, inner.y - box.y, inner.width, inner.height].map(device).join(" ")}`
+      : shot;
   },
   async tap(x, y) {
     const box = await gameBox();
@@ -231,8 +268,11 @@ const commands = {
     const box = await gameBox();
     const from = [box.x + Number(x) / box.ratio, box.y + Number(y) / box.ratio];
     const steps = Math.max(1, Math.ceil(Math.hypot(Number(dx), Number(dy)) / 15));
-    const moves = Array.from({ length: steps }, (_, i) =>
-      ["touchMove", from[0] + (Number(dx) * (i + 1)) / steps, from[1] + (Number(dy) * (i + 1)) / steps]);
+    const moves = Array.from({ length: steps }, (_, i) => [
+      "touchMove",
+      from[0] + (Number(dx) * (i + 1)) / steps,
+      from[1] + (Number(dy) * (i + 1)) / steps,
+    ]);
     await gesture(["touchStart", ...from], ...moves, ["touchEnd", from[0] + Number(dx), from[1] + Number(dy)]);
     return "ok";
   },
@@ -255,14 +295,17 @@ const commands = {
     const t = await page.evaluate(() => {
       const touch = document.getElementById("touch");
       const game = document.getElementById("game").getBoundingClientRect();
-      const buttons = [...touch.querySelectorAll("button")].map((b) => ({ name: b.getAttribute("aria-label"),
-                                                                          r: b.getBoundingClientRect() }));
+      const buttons = [...touch.querySelectorAll("button")].map((b) => ({
+        name: b.getAttribute("aria-label"),
+        r: b.getBoundingClientRect(),
+      }));
       const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
       const apart = (r) => r.right <= game.left || r.left >= game.right || r.bottom <= game.top || r.top >= game.bottom;
       // How high a finger may touch above an item's foot and still choose it,
       // and whether a touch just below it reaches the field instead.
       const menu = [...document.querySelectorAll("#menu [role=menuitem]")].map((i) => {
-        const r = i.getBoundingClientRect(), x = r.left + r.width / 2;
+        const r = i.getBoundingClientRect(),
+          x = r.left + r.width / 2;
         let reach = 0;
         while (reach < 100 && document.elementFromPoint(x, r.bottom - reach - 1) === i) ++reach;
         const below = document.elementFromPoint(x, r.bottom + 1);
@@ -276,11 +319,16 @@ const commands = {
         apart: buttons.every((b) => apart(b.r)) ? 1 : 0,
         beside: buttons.every((b) => b.r.right <= game.left || b.r.left >= game.right) ? 1 : 0,
         below: buttons.every((b) => b.r.top >= game.bottom) ? 1 : 0,
-        scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight ? 1 : 0,
+        scrolls:
+          document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight
+            ? 1
+            : 0,
         menuHit: Math.min(...menu),
       };
     });
-    return Object.entries(t).map(([k, v]) => `${k}=${v}`).join(" ");
+    return Object.entries(t)
+      .map(([k, v]) => `${k}=${v}`)
+      .join(" ");
   },
   async hide() {
     await page.evaluate(setHidden, true);
@@ -328,12 +376,16 @@ const commands = {
         const r = box.getBoundingClientRect();
         const laidOut = [Math.ceil(r.width), Math.ceil(r.height)];
         if (measured.join() !== laidOut.join())
-          differ.push(`${text.replace(/\n/g, "|")} ${size}${bold ? " bold" : ""}: ${measured.join("x")}, laid out ${laidOut.join("x")}`);
+          differ.push(
+            `${text.replace(/\n/g, "|")} ${size}${bold ? " bold" : ""}: ${measured.join("x")}, laid out ${laidOut.join("x")}`,
+          );
       }
       box.remove();
       return { texts: texts.length, differ: differ.length, first: JSON.stringify(differ[0] || "") };
     }, GameTexts);
-    return Object.entries(m).map(([k, v]) => `${k}=${v}`).join(" ");
+    return Object.entries(m)
+      .map(([k, v]) => `${k}=${v}`)
+      .join(" ");
   },
   async key(name, held) {
     const key = Keys[name] || name;
@@ -347,30 +399,37 @@ const commands = {
   },
   async state() {
     if (page.isClosed()) return "closed=1";
-    const s = await page.evaluate(() => ({
-      ended: document.getElementById("ended").hidden ? 0 : 1,
-      endedText: JSON.stringify(document.querySelector("#ended p").textContent),
-      again: JSON.stringify(document.getElementById("again").textContent),
-      news: JSON.stringify(document.getElementById("news").textContent),
-      visibility: document.visibilityState,
-      shown: document.getElementById("game").hidden ? 0 : 1,
-      title: JSON.stringify(document.title),
-      ratio: devicePixelRatio,
-      keys: (window.brikoloKeys || []).join(","),
-      left: document.getElementById("game").getBoundingClientRect().left,
-      top: document.getElementById("game").getBoundingClientRect().top,
-      width: document.documentElement.clientWidth,
-      height: document.documentElement.clientHeight,
-      gameWidth: document.getElementById("game").getBoundingClientRect().width,
-      gameHeight: document.getElementById("game").getBoundingClientRect().height,
-    })).catch((error) => {
-      if (page.isClosed()) return null;
-      throw error;
-    });
+    const s = await page
+      .evaluate(() => ({
+        ended: document.getElementById("ended").hidden ? 0 : 1,
+        endedText: JSON.stringify(document.querySelector("#ended p").textContent),
+        again: JSON.stringify(document.getElementById("again").textContent),
+        news: JSON.stringify(document.getElementById("news").textContent),
+        visibility: document.visibilityState,
+        shown: document.getElementById("game").hidden ? 0 : 1,
+        title: JSON.stringify(document.title),
+        ratio: devicePixelRatio,
+        keys: (window.brikoloKeys || []).join(","),
+        left: document.getElementById("game").getBoundingClientRect().left,
+        top: document.getElementById("game").getBoundingClientRect().top,
+        width: document.documentElement.clientWidth,
+        height: document.documentElement.clientHeight,
+        gameWidth: document.getElementById("game").getBoundingClientRect().width,
+        gameHeight: document.getElementById("game").getBoundingClientRect().height,
+      }))
+      .catch((error) => {
+        if (page.isClosed()) return null;
+        throw error;
+      });
     if (!s) return "closed=1";
     s.violations = violations.length;
     if (violations.length) process.stderr.write(`bridge: the policy refused: ${violations.join("\n")}\n`);
-    return "closed=0 " + Object.entries(s).map(([k, v]) => `${k}=${v}`).join(" ");
+    return (
+      "closed=0 " +
+      Object.entries(s)
+        .map(([k, v]) => `${k}=${v}`)
+        .join(" ")
+    );
   },
   // To the second screen, whose ratio the bridge was started with.
   async move() {
@@ -384,8 +443,12 @@ const commands = {
   // As a desktop gives it that keeps a window's size in CSS pixels when it
   // moves to a screen of another density: no resize event comes with it.
   async ratio(value) {
-    await cdp.send("Emulation.setDeviceMetricsOverride", { width: 0, height: 0, deviceScaleFactor: Number(value),
-                                                           mobile: false });
+    await cdp.send("Emulation.setDeviceMetricsOverride", {
+      width: 0,
+      height: 0,
+      deviceScaleFactor: Number(value),
+      mobile: false,
+    });
     await page.waitForFunction((ratio) => devicePixelRatio === ratio, Number(value));
     emulated = true;
     return "ok";

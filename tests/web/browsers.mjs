@@ -9,7 +9,9 @@ function programPath(variable, names, what) {
   for (const name of names) {
     try {
       return execFileSync("sh", ["-c", 'command -v "$0"', name], { encoding: "utf8" }).trim();
-    } catch {}
+    } catch {
+      // not on PATH: the next name
+    }
   }
   throw new Error(`no ${names[0]} on PATH: install Debian's ${what}, or name one in ${variable}`);
 }
@@ -28,5 +30,10 @@ export function webkitDriverPath() {
 }
 
 // No GPU, and no background connections, which a closed network refuses.
-export const QuietArguments = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
-                               "--disable-sync", "--no-first-run"];
+export const QuietArguments = [
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];

@@ -47,14 +47,26 @@ function rebuild(dir, build) {
   fs.cpSync(path.join(project, "src/platform/web/site"), sources, { recursive: true });
   fs.appendFileSync(path.join(sources, "start.js"), `// build ${build}\n`);
   fs.mkdirSync(program, { recursive: true });
-  fs.writeFileSync(path.join(program, "brikolo.js"), fs.readFileSync(path.join(built, "brikolo.js"), "utf8") + `\n// build ${build}\n`);
+  fs.writeFileSync(
+    path.join(program, "brikolo.js"),
+    fs.readFileSync(path.join(built, "brikolo.js"), "utf8") + `\n// build ${build}\n`,
+  );
   const section = Buffer.concat([Buffer.from([5]), Buffer.from("build"), Buffer.from(build)]);
-  fs.writeFileSync(path.join(program, "brikolo.wasm"),
-                   Buffer.concat([fs.readFileSync(path.join(built, "brikolo.wasm")), Buffer.from([0, section.length]), section]));
+  fs.writeFileSync(
+    path.join(program, "brikolo.wasm"),
+    Buffer.concat([fs.readFileSync(path.join(built, "brikolo.wasm")), Buffer.from([0, section.length]), section]),
+  );
   const icons = fs.readdirSync(path.join(built, "icons")).map((icon) => `icons/${icon}`);
-  execFileSync("cmake", [`-DSITE=${dir}`, `-DSOURCES=${sources}`, `-DPROGRAM=${program}`, `-DICONS=${icons.join(",")}`,
-                         `-DZIP=${path.join(scratch, "site.zip")}`, `-DCHANGELOG=${path.join(project, "debian/changelog")}`,
-                         "-P", path.join(project, "cmake/build-site.cmake")]);
+  execFileSync("cmake", [
+    `-DSITE=${dir}`,
+    `-DSOURCES=${sources}`,
+    `-DPROGRAM=${program}`,
+    `-DICONS=${icons.join(",")}`,
+    `-DZIP=${path.join(scratch, "site.zip")}`,
+    `-DCHANGELOG=${path.join(project, "debian/changelog")}`,
+    "-P",
+    path.join(project, "cmake/build-site.cmake"),
+  ]);
   return stampOf(fs.readFileSync(path.join(dir, "index.html"), "utf8"));
 }
 
@@ -68,7 +80,8 @@ async function openTab() {
   await context.addInitScript(() => {
     window.brikoloViolations = [];
     document.addEventListener("securitypolicyviolation", (e) =>
-      window.brikoloViolations.push(`${e.violatedDirective} ${e.blockedURI}`));
+      window.brikoloViolations.push(`${e.violatedDirective} ${e.blockedURI}`),
+    );
   });
   const tab = await context.newPage();
   tab.errors = [];
@@ -104,10 +117,12 @@ const Listed = 14;
 
 function request(url, headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get(url, { headers }, (response) => {
-      response.resume();
-      response.on("end", () => resolve(response));
-    }).on("error", reject);
+    http
+      .get(url, { headers }, (response) => {
+        response.resume();
+        response.on("end", () => resolve(response));
+      })
+      .on("error", reject);
   });
 }
 
@@ -124,9 +139,18 @@ describe("the server", () => {
 
   test("answers at both loopback addresses and prints one that works", async () => {
     const addresses = site.addresses();
-    assert.deepEqual(addresses.map((a) => [a.family, a.port]), [["IPv4", site.address().port], ["IPv6", site.address().port]]);
+    assert.deepEqual(
+      addresses.map((a) => [a.family, a.port]),
+      [
+        ["IPv4", site.address().port],
+        ["IPv6", site.address().port],
+      ],
+    );
     // The machine's own loopback addresses, as its interfaces name them.
-    const loopback = Object.values(os.networkInterfaces()).flat().filter((i) => i.internal).map((i) => i.address);
+    const loopback = Object.values(os.networkInterfaces())
+      .flat()
+      .filter((i) => i.internal)
+      .map((i) => i.address);
     for (const { address } of addresses) assert.ok(loopback.includes(address), `${address} is not a loopback address`);
     for (const address of addresses) assert.equal((await request(urlOf(address))).statusCode, 200, urlOf(address));
     assert.equal(siteUrl(site), urlOf(addresses[0]));
@@ -142,15 +166,24 @@ describe("the server", () => {
     assert.equal(first.statusCode, 200);
     assert.equal(first.headers["content-type"], "application/wasm");
     assert.equal(first.headers["x-content-type-options"], "nosniff");
-    const policy = fs.readFileSync(path.join(dir, "index.html"), "utf8").match(/Content-Security-Policy" content="([^"]*)"/)[1];
+    const policy = fs
+      .readFileSync(path.join(dir, "index.html"), "utf8")
+      .match(/Content-Security-Policy" content="([^"]*)"/)[1];
     assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
     assert.equal(first.headers["content-security-policy"], policy);
     const { etag, "last-modified": modified } = first.headers;
     assert.ok(etag && modified);
-    for (const [headers, status] of [[{ "If-None-Match": etag }, 304], [{ "If-Modified-Since": modified }, 304],
-                                     [{ "If-None-Match": '"other"' }, 200],
-                                     [{ "If-Modified-Since": new Date(Date.parse(modified) - 1000).toUTCString() }, 200]])
-      assert.equal((await request(siteUrl(site) + "brikolo.wasm", headers)).statusCode, status, JSON.stringify(headers));
+    for (const [headers, status] of [
+      [{ "If-None-Match": etag }, 304],
+      [{ "If-Modified-Since": modified }, 304],
+      [{ "If-None-Match": '"other"' }, 200],
+      [{ "If-Modified-Since": new Date(Date.parse(modified) - 1000).toUTCString() }, 200],
+    ])
+      assert.equal(
+        (await request(siteUrl(site) + "brikolo.wasm", headers)).statusCode,
+        status,
+        JSON.stringify(headers),
+      );
   });
 });
 
@@ -177,7 +210,10 @@ async function keptAnHour(site) {
 
 describe("a new build", () => {
   // Served as it stands, and by a host that lets the browser keep its files.
-  for (const [by, hosted] of [["", async (site) => site], [", kept by the browser an hour", keptAnHour]])
+  for (const [by, hosted] of [
+    ["", async (site) => site],
+    [", kept by the browser an hour", keptAnHour],
+  ])
     test(`plays at the next load, however soon, and the cache then plays offline${by}`, async () => {
       const dir = copyOfSite();
       const builds = [rebuild(dir, "a")];
@@ -197,11 +233,17 @@ describe("a new build", () => {
           assert.equal(await buildShown(tab), builds.at(-1), `a reload ${pause} ms after build ${i + 1}`);
         }
         // The last build's worker keeps the last build: offline, it plays.
-        await until(() => tab.evaluate(async (stamp) => {
-          const names = (await caches.keys()).filter((name) => name.startsWith("brikolo "));
-          return names.length === 1 &&
-                 (await (await caches.open(names[0])).keys()).some((r) => r.url.includes(`start.js?v=${stamp}`));
-        }, builds.at(-1)), "the last build's worker in charge, its cache alone kept");
+        await until(
+          () =>
+            tab.evaluate(async (stamp) => {
+              const names = (await caches.keys()).filter((name) => name.startsWith("brikolo "));
+              return (
+                names.length === 1 &&
+                (await (await caches.open(names[0])).keys()).some((r) => r.url.includes(`start.js?v=${stamp}`))
+              );
+            }, builds.at(-1)),
+          "the last build's worker in charge, its cache alone kept",
+        );
         await closed(host);
         await tab.reload();
         assert.equal(await buildShown(tab), builds.at(-1), "offline");
@@ -237,14 +279,17 @@ describe("a new build", () => {
       // The second build's page reaches the browser only once a third build
       // has replaced the files it names.
       let held = false;
-      await context.route((url) => new URL(url).pathname === new URL(siteUrl(site)).pathname, async (route) => {
-        if (held) return route.continue();
-        held = true;
-        const response = await route.fetch();
-        const body = await response.body();
-        rebuild(dir, "third");
-        await route.fulfill({ response, body });
-      });
+      await context.route(
+        (url) => new URL(url).pathname === new URL(siteUrl(site)).pathname,
+        async (route) => {
+          if (held) return route.continue();
+          held = true;
+          const response = await route.fetch();
+          const body = await response.body();
+          rebuild(dir, "third");
+          await route.fulfill({ response, body });
+        },
+      );
       await tab.reload().catch(() => {}); // the worker loads the page again under it
       const shown = await buildShown(tab);
       assert.equal(shown, stampOf(fs.readFileSync(path.join(dir, "index.html"), "utf8")), "the build on the server");
@@ -253,7 +298,9 @@ describe("a new build", () => {
 
   test("a server that goes on serving files its page does not name: the page says so", () =>
     afterAVisitAndARebuild(async ({ context, tab }) => {
-      await context.route(/start\.js/, (route) => route.fulfill({ contentType: "text/javascript", body: "// another build\n" }));
+      await context.route(/start\.js/, (route) =>
+        route.fulfill({ contentType: "text/javascript", body: "// another build\n" }),
+      );
       await tab.reload().catch(() => {});
       await tab.waitForSelector("#fault:not([hidden])", { timeout: Patience });
       assert.match(await tab.textContent("#problem"), /^Das Spiel konnte nicht geladen werden: .*neue Fassung/);
@@ -272,10 +319,14 @@ describe("a new build", () => {
       await tab.evaluate(async () => Promise.all((await caches.keys()).map((name) => caches.delete(name))));
       await tab.reload();
       await buildShown(tab);
-      await until(() => tab.evaluate(async (listed) => {
-        const names = await caches.keys();
-        return names.length === 1 && (await (await caches.open(names[0])).keys()).length === listed;
-      }, Listed), "the cache filled again");
+      await until(
+        () =>
+          tab.evaluate(async (listed) => {
+            const names = await caches.keys();
+            return names.length === 1 && (await (await caches.open(names[0])).keys()).length === listed;
+          }, Listed),
+        "the cache filled again",
+      );
       await closed(site);
       await tab.reload();
       await buildShown(tab);
@@ -298,7 +349,9 @@ describe("the worker", () => {
       await controlled(tab);
       // Another app's caches: one holding "/", one of a name like Brikolo's.
       await tab.evaluate(async () => {
-        await (await caches.open("other-app")).put("/", new Response("Fremd", { headers: { "Content-Type": "text/html" } }));
+        await (
+          await caches.open("other-app")
+        ).put("/", new Response("Fremd", { headers: { "Content-Type": "text/html" } }));
         await (await caches.open("brikolo-other")).put("/x", new Response("x"));
       });
       await closed(site);
@@ -345,8 +398,18 @@ describe("every fault is told", () => {
     { name: "the script cut short", file: "brikolo.js", fault: { cut: true }, told: /„brikolo\.js“ ist unvollständig/ },
     { name: "the wasm missing", file: "brikolo.wasm", fault: { status: 404 }, told: /„brikolo\.wasm“ nicht \(404\)/ },
     { name: "the wasm refused", file: "brikolo.wasm", fault: { status: 500 }, told: /„brikolo\.wasm“ nicht \(500\)/ },
-    { name: "the wasm broken", file: "brikolo.wasm", fault: { body: "kein Programm" }, told: /„brikolo\.wasm“ ist unvollständig/ },
-    { name: "the wasm cut short", file: "brikolo.wasm", fault: { cut: true }, told: /„brikolo\.wasm“ ist unvollständig/ },
+    {
+      name: "the wasm broken",
+      file: "brikolo.wasm",
+      fault: { body: "kein Programm" },
+      told: /„brikolo\.wasm“ ist unvollständig/,
+    },
+    {
+      name: "the wasm cut short",
+      file: "brikolo.wasm",
+      fault: { cut: true },
+      told: /„brikolo\.wasm“ ist unvollständig/,
+    },
     { name: "the connection lost", file: "brikolo.wasm", fault: { abort: true }, told: /„brikolo\.wasm“ kam nicht an/ },
   ];
   for (const { name, file, fault, told } of cases)
@@ -396,7 +459,9 @@ describe("every fault is told", () => {
     try {
       await tab.goto(siteUrl(site));
       await buildShown(tab);
-      const calls = await tab.evaluate(() => Object.keys(Module.brikolo).filter((k) => typeof Module.brikolo[k] === "function"));
+      const calls = await tab.evaluate(() =>
+        Object.keys(Module.brikolo).filter((k) => typeof Module.brikolo[k] === "function"),
+      );
       for (const call of calls) {
         await tab.reload();
         await buildShown(tab);
@@ -413,10 +478,13 @@ describe("every fault is told", () => {
         // What makes the program call the page: keys, a drop, "Neustart", a
         // new size; each only until the fault came, as a player would stop.
         const thrown = () => tab.evaluate(() => window.brikoloThrown === true);
-        const causes = [() => tab.keyboard.press("ArrowLeft"), () => tab.keyboard.press("ArrowDown"),
-                        () => tab.click("#menu [role=menuitem] >> nth=1"),
-                        () => tab.setViewportSize({ width: 700 + (++sizes % 2) * 40, height: 700 }),
-                        () => tab.waitForTimeout(600)];
+        const causes = [
+          () => tab.keyboard.press("ArrowLeft"),
+          () => tab.keyboard.press("ArrowDown"),
+          () => tab.click("#menu [role=menuitem] >> nth=1"),
+          () => tab.setViewportSize({ width: 700 + (++sizes % 2) * 40, height: 700 }),
+          () => tab.waitForTimeout(600),
+        ];
         for (const cause of causes) if (!(await thrown())) await cause();
         if (!(await thrown())) continue;
         reached.push(call);
@@ -437,7 +505,10 @@ test("the page plays under its own policy, sent by the server, with no violation
   const { context, tab } = await openTab();
   try {
     const response = await tab.goto(siteUrl(site));
-    assert.match(response.headers()["content-security-policy"], /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'/);
+    assert.match(
+      response.headers()["content-security-policy"],
+      /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'/,
+    );
     await buildShown(tab);
     for (const key of ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Space"]) await tab.keyboard.press(key);
     await tab.click("#menu [role=menuitem] >> nth=1");
@@ -447,8 +518,13 @@ test("the page plays under its own policy, sent by the server, with no violation
     assert.deepEqual(await tab.evaluate(() => window.brikoloViolations), []);
     assert.deepEqual(tab.errors, []);
     // The end page scrolls for nothing no more than the game does.
-    assert.deepEqual(await tab.evaluate(() => [document.documentElement.scrollHeight - innerHeight <= 0,
-                                               document.documentElement.scrollWidth - innerWidth <= 0]), [true, true]);
+    assert.deepEqual(
+      await tab.evaluate(() => [
+        document.documentElement.scrollHeight - innerHeight <= 0,
+        document.documentElement.scrollWidth - innerWidth <= 0,
+      ]),
+      [true, true],
+    );
   } finally {
     await context.close();
     site.close();
@@ -459,34 +535,50 @@ test("the page plays under its own policy, sent by the server, with no violation
 // whether its pixels outside the maskable safe zone (the circle of 40 % of
 // the side) are all the corner's opaque colour.
 async function imagesOf(tab, manifest) {
-  return tab.evaluate(async (entries) => {
-    const read = async ({ src, sizes, type, purpose }) => {
-      const response = await fetch(src);
-      const image = await createImageBitmap(await response.blob());
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      const { data } = context.getImageData(0, 0, image.width, image.height);
-      const at = (x, y) => data.slice(4 * (y * image.width + x), 4 * (y * image.width + x) + 4).join(",");
-      let opaque = true, plainOutside = true;
-      const corner = at(0, 0), centre = image.width / 2, safe = 0.4 * image.width;
-      for (let y = 0; y < image.height; ++y)
-        for (let x = 0; x < image.width; ++x) {
-          if (data[4 * (y * image.width + x) + 3] !== 255) opaque = false;
-          if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > safe && at(x, y) !== corner) plainOutside = false;
-        }
-      return { src, sizes, type: response.headers.get("content-type"), declared: type, purpose,
-               size: `${image.width}x${image.height}`, opaque, plainOutside };
-    };
-    return Promise.all(entries.map(read));
-  }, [...manifest.icons, ...manifest.screenshots].filter((entry) => entry.type === "image/png"));
+  return tab.evaluate(
+    async (entries) => {
+      const read = async ({ src, sizes, type, purpose }) => {
+        const response = await fetch(src);
+        const image = await createImageBitmap(await response.blob());
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        const { data } = context.getImageData(0, 0, image.width, image.height);
+        const at = (x, y) => data.slice(4 * (y * image.width + x), 4 * (y * image.width + x) + 4).join(",");
+        let opaque = true,
+          plainOutside = true;
+        const corner = at(0, 0),
+          centre = image.width / 2,
+          safe = 0.4 * image.width;
+        for (let y = 0; y < image.height; ++y)
+          for (let x = 0; x < image.width; ++x) {
+            if (data[4 * (y * image.width + x) + 3] !== 255) opaque = false;
+            if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > safe && at(x, y) !== corner) plainOutside = false;
+          }
+        return {
+          src,
+          sizes,
+          type: response.headers.get("content-type"),
+          declared: type,
+          purpose,
+          size: `${image.width}x${image.height}`,
+          opaque,
+          plainOutside,
+        };
+      };
+      return Promise.all(entries.map(read));
+    },
+    [...manifest.icons, ...manifest.screenshots].filter((entry) => entry.type === "image/png"),
+  );
 }
 
 test("the manifest is complete, every image at its size, and Chromium offers the install", async () => {
   const site = await serveSite(copyOfSite());
   // A profile on disk: Chromium offers no install in a private one.
-  const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(scratch, "profile-")),
-                                                         { executablePath: chromiumPath(), args: QuietArguments });
+  const context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(scratch, "profile-")), {
+    executablePath: chromiumPath(),
+    args: QuietArguments,
+  });
   try {
     const tab = context.pages()[0] ?? (await context.newPage());
     await tab.goto(siteUrl(site));

@@ -12,31 +12,50 @@ import path from "node:path";
 import { webkitDriverPath } from "./browsers.mjs";
 
 // The WebDriver's codes of the keys the bridge presses.
-const KeyCodes = { ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015",
-                   Space: " ", Escape: "\uE00C", Enter: "\uE007", Tab: "\uE004", Backspace: "\uE003",
-                   Shift: "\uE008", Control: "\uE009", Alt: "\uE00A" };
+const KeyCodes = {
+  ArrowLeft: "\uE012",
+  ArrowUp: "\uE013",
+  ArrowRight: "\uE014",
+  ArrowDown: "\uE015",
+  Space: " ",
+  Escape: "\uE00C",
+  Enter: "\uE007",
+  Tab: "\uE004",
+  Backspace: "\uE003",
+  Shift: "\uE008",
+  Control: "\uE009",
+  Alt: "\uE00A",
+};
 
 function request(port, method, route, body) {
   return new Promise((resolve, reject) => {
     const data = body === undefined ? undefined : JSON.stringify(body);
-    const req = http.request({ host: "127.0.0.1", port, method, path: route,
-                               headers: data ? { "Content-Type": "application/json; charset=utf-8",
-                                                 "Content-Length": Buffer.byteLength(data) } : {} },
-    (res) => {
-      const chunks = [];
-      res.on("data", (c) => chunks.push(c));
-      res.on("end", () => {
-        let answer;
-        try {
-          answer = JSON.parse(Buffer.concat(chunks).toString("utf8") || "{}");
-        } catch (error) {
-          reject(new Error(`WebKit's WebDriver answered ${method} ${route} with no JSON: ${error.message}`));
-          return;
-        }
-        if (answer.value?.error) reject(new Error(`${answer.value.error}: ${answer.value.message}`));
-        else resolve(answer.value);
-      });
-    });
+    const req = http.request(
+      {
+        host: "127.0.0.1",
+        port,
+        method,
+        path: route,
+        headers: data
+          ? { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(data) }
+          : {},
+      },
+      (res) => {
+        const chunks = [];
+        res.on("data", (c) => chunks.push(c));
+        res.on("end", () => {
+          let answer;
+          try {
+            answer = JSON.parse(Buffer.concat(chunks).toString("utf8") || "{}");
+          } catch (error) {
+            reject(new Error(`WebKit's WebDriver answered ${method} ${route} with no JSON: ${error.message}`));
+            return;
+          }
+          if (answer.value?.error) reject(new Error(`${answer.value.error}: ${answer.value.message}`));
+          else resolve(answer.value);
+        });
+      },
+    );
     req.on("error", reject);
     if (data) req.write(data);
     req.end();
@@ -55,8 +74,9 @@ function freePort() {
 // An X server that says its display's number on a pipe once it takes clients.
 function startXServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "2400x2400x24", "-nolisten", "tcp"],
-                         { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+    const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "2400x2400x24", "-nolisten", "tcp"], {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    });
     server.on("error", reject);
     server.on("exit", (code) => reject(new Error(`Xvfb ended (${code}) before it took clients`)));
     server.stdio[3].on("data", (d) => resolve({ server, display: ":" + String(d).trim() }));
@@ -82,9 +102,10 @@ async function until(what, test, ms = 30000) {
 export async function launchWebKit({ factor, width, height }) {
   const x = await startXServer();
   const port = await freePort();
-  const driver = spawn(webkitDriverPath(), [`--port=${port}`],
-                       { stdio: "ignore", env: { ...process.env, DISPLAY: x.display, GDK_SCALE: String(factor),
-                                                 GDK_BACKEND: "x11" } });
+  const driver = spawn(webkitDriverPath(), [`--port=${port}`], {
+    stdio: "ignore",
+    env: { ...process.env, DISPLAY: x.display, GDK_SCALE: String(factor), GDK_BACKEND: "x11" },
+  });
   const stop = () => {
     driver.kill();
     x.server.kill();
@@ -92,8 +113,14 @@ export async function launchWebKit({ factor, width, height }) {
   process.on("exit", stop);
   const browser = await libraryOf("MiniBrowser");
   const session = await until("WebKit's WebDriver", () =>
-    request(port, "POST", "/session", { capabilities: { alwaysMatch: {
-      "webkitgtk:browserOptions": { binary: browser, args: ["--automation"] } } } }));
+    request(port, "POST", "/session", {
+      capabilities: {
+        alwaysMatch: {
+          "webkitgtk:browserOptions": { binary: browser, args: ["--automation"] },
+        },
+      },
+    }),
+  );
   const base = `/session/${session.sessionId}`;
   const call = (method, route, body) => request(port, method, base + route, body);
   await call("POST", "/window/rect", { x: 0, y: 0, width, height });
@@ -118,17 +145,30 @@ export async function launchWebKit({ factor, width, height }) {
     keyboard: {
       async press(combo) {
         const keys = combo.split("+").map((k) => KeyCodes[k] ?? k);
-        const actions = [...keys.map((value) => ({ type: "keyDown", value })),
-                         ...keys.reverse().map((value) => ({ type: "keyUp", value }))];
+        const actions = [
+          ...keys.map((value) => ({ type: "keyDown", value })),
+          ...keys.reverse().map((value) => ({ type: "keyUp", value })),
+        ];
         await call("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
         await call("DELETE", "/actions");
       },
     },
     mouse: {
       async click(x, y) {
-        await call("POST", "/actions", { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-          actions: [{ type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y) },
-                    { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }] }] });
+        await call("POST", "/actions", {
+          actions: [
+            {
+              type: "pointer",
+              id: "mouse",
+              parameters: { pointerType: "mouse" },
+              actions: [
+                { type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y) },
+                { type: "pointerDown", button: 0 },
+                { type: "pointerUp", button: 0 },
+              ],
+            },
+          ],
+        });
         await call("DELETE", "/actions");
       },
     },
@@ -160,7 +200,9 @@ async function libraryOf(program) {
       try {
         await fs.promises.access(candidate);
         return candidate;
-      } catch {}
+      } catch {
+        // not there: the next place
+      }
     }
   throw new Error(`no ${program} of WebKitGTK found: install Debian's webkit2gtk-driver`);
 }

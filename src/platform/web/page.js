@@ -13,18 +13,24 @@ Module["brikolo"] = (function () {
   const Keys = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Escape: 27 };
   const Shift = 1;
   // The keys the field's gestures stand for.
-  const Left = Keys.ArrowLeft, Right = Keys.ArrowRight, Down = Keys.ArrowDown, Turn = Keys[" "];
+  const Left = Keys.ArrowLeft,
+    Right = Keys.ArrowRight,
+    Down = Keys.ArrowDown,
+    Turn = Keys[" "];
   // A control held down repeats as a held key does: once at once, then again
   // after a pause, then steadily.
-  const RepeatDelay = 400, RepeatEvery = 60; // ms
+  const RepeatDelay = 400; // ms
+  const RepeatEvery = 60; // ms
   // A touch on the field that lifts soon without going far is a tap.
-  const TapSlop = 10, TapTime = 500; // CSS pixels, ms
+  const TapSlop = 10; // CSS pixels
+  const TapTime = 500; // ms
   // A swipe moves the piece a column or a row per cell it crosses.
   const CellPitch = 20; // logical pixels
   // Between the touch controls and the window, in CSS pixels; and how high a
   // finger's hit area on a menu item reaches, up from the bar's foot, into
   // room kept free above the window so that it covers nothing of the field.
-  const ControlsGap = 8, MenuReach = 40;
+  const ControlsGap = 8,
+    MenuReach = 40;
   // A counter is read with the heading straight above it, at most this far.
   const HeadingReach = 20; // logical pixels
   // Texts of these characters, in the page's font or a font of the same
@@ -48,7 +54,8 @@ Module["brikolo"] = (function () {
   let unit = 1;
   let reserve = { left: 0, top: 0, right: 0, bottom: 0 };
   // The game's clock stands still while the page is hidden.
-  let hiddenSince = -1, hiddenFor = 0;
+  let hiddenSince = -1,
+    hiddenFor = 0;
   let swipe = null;
   // What lets go of every control held down.
   const releases = [];
@@ -59,8 +66,10 @@ Module["brikolo"] = (function () {
   const colours = new Map();
   // The texts' sizes by ratio, font and text, and the fonts' by ratio and
   // font; the canvas that measures, in the page's font family.
-  const measured = new Map(), fonts = new Map();
-  let measuring = null, family = "";
+  const measured = new Map(),
+    fonts = new Map();
+  let measuring = null,
+    family = "";
 
   function element(id) {
     return document.getElementById(id);
@@ -150,7 +159,8 @@ Module["brikolo"] = (function () {
   function holdable(button) {
     // The key the control stands for, by the name the keyboard gives it.
     const key = Keys[button.dataset.key];
-    let delay = 0, repeat = 0;
+    let delay = 0,
+      repeat = 0;
     const release = () => {
       clearTimeout(delay);
       clearInterval(repeat);
@@ -181,8 +191,15 @@ Module["brikolo"] = (function () {
     usingTouch();
     event.preventDefault();
     capture(page.client, event);
-    swipe = { id: event.pointerId, x: event.clientX, y: event.clientY, fromX: event.clientX, fromY: event.clientY,
-              since: event.timeStamp, moved: false };
+    swipe = {
+      id: event.pointerId,
+      x: event.clientX,
+      y: event.clientY,
+      fromX: event.clientX,
+      fromY: event.clientY,
+      since: event.timeStamp,
+      moved: false,
+    };
   }
 
   function onFieldMove(event) {
@@ -298,7 +315,8 @@ Module["brikolo"] = (function () {
   // What the window may take of the page, in CSS pixels: all of it but the
   // touch controls' room, below it upright and on both sides across.
   page.viewport = function () {
-    const width = document.documentElement.clientWidth, height = document.documentElement.clientHeight;
+    const width = document.documentElement.clientWidth,
+      height = document.documentElement.clientHeight;
     reserve = { left: 0, top: 0, right: 0, bottom: 0 };
     if (!page.touch.hidden) {
       reserve.top = MenuReach;
@@ -495,7 +513,14 @@ Module["brikolo"] = (function () {
     };
     const laidOut = [bold, !bold].map((weight) => ({
       weight: weight,
-      lines: Array.from({ length: MeasuredLines }, (_, n) => probe(Array(n + 1).fill("x").join("\n"), weight)),
+      lines: Array.from({ length: MeasuredLines }, (_, n) =>
+        probe(
+          Array(n + 1)
+            .fill("x")
+            .join("\n"),
+          weight,
+        ),
+      ),
       samples: Samples.map((sample) => probe(sample, weight)),
     }));
     // Every box read before any probe goes, which would lay out anew.
@@ -504,7 +529,8 @@ Module["brikolo"] = (function () {
       font.widths = font.samples.map((span) => span.getBoundingClientRect().width);
     }
     for (const font of laidOut) {
-      const weight = font.weight, widths = font.widths;
+      const weight = font.weight,
+        widths = font.widths;
       const css = (scale) => (weight ? "bold " : "normal ") + size * scale + "px " + family;
       const agrees = (scale) => {
         measuring.font = css(scale);

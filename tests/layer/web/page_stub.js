@@ -18,34 +18,67 @@ Module["brikolo"] = (function () {
   stub.forget();
   return {
     stub: stub,
-    start: function (kinds) { stub.kinds = kinds; },
-    ratio: function () { return stub.ratio; },
-    now: function () { return performance.now(); },
-    viewport: function () { return [stub.width, stub.height]; },
+    start: function (kinds) {
+      stub.kinds = kinds;
+    },
+    ratio: function () {
+      return stub.ratio;
+    },
+    now: function () {
+      return performance.now();
+    },
+    viewport: function () {
+      return [stub.width, stub.height];
+    },
     // A test never waits for ever: what it waits for is queued already.
     wait: function (ms) {
       stub.waits.push(ms);
       stub.queue.push.apply(stub.queue, stub.whileWaiting.splice(0));
       if (stub.queue.length > 0) return Promise.resolve();
-      return new Promise(function (resolve) { setTimeout(resolve, Math.max(ms, 0)); });
+      return new Promise(function (resolve) {
+        setTimeout(resolve, Math.max(ms, 0));
+      });
     },
-    take: function () { return stub.queue.shift() || { kind: 0, a: 0, b: 0 }; },
+    take: function () {
+      return stub.queue.shift() || { kind: 0, a: 0, b: 0 };
+    },
     title: function () {},
     background: function () {},
-    layout: function () { stub.layouts.push(Array.prototype.slice.call(arguments)); },
+    layout: function () {
+      stub.layouts.push(Array.prototype.slice.call(arguments));
+    },
     addMenuItem: function () {},
-    label: function () { stub.labels.push({}); return stub.labels.length - 1; },
+    label: function () {
+      stub.labels.push({});
+      return stub.labels.length - 1;
+    },
     labelText: function () {},
     labelBoxed: function () {},
     labelFont: function () {},
     labelPlace: function () {},
     measureText: function (text, size) {
       const lines = text.split("\n");
-      return [Math.max.apply(null, lines.map(function (l) { return l.length; })) * size / 2, lines.length * size];
+      return [
+        (Math.max.apply(
+          null,
+          lines.map(function (l) {
+            return l.length;
+          }),
+        ) *
+          size) /
+          2,
+        lines.length * size,
+      ];
     },
-    clip: function () { stub.clips.push(Array.prototype.slice.call(arguments)); },
+    clip: function () {
+      stub.clips.push(Array.prototype.slice.call(arguments));
+    },
     unclip: function () {},
-    fill: function () { stub.fills.push(Array.prototype.slice.call(arguments)); },
-    end: function () { stub.ended = true; },
+    fill: function () {
+      stub.fills.push(Array.prototype.slice.call(arguments));
+    },
+    end: function () {
+      stub.ended = true;
+    },
   };
 })();

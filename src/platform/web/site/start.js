@@ -74,7 +74,8 @@ var Module = (function () {
     wasm
       .catch(() => Promise.reject({ unreached: "Die Datei %s kam nicht an." }))
       .then((response) => {
-        if (!response.ok) return Promise.reject({ unreached: `Der Server lieferte die Datei %s nicht (${response.status}).` });
+        if (!response.ok)
+          return Promise.reject({ unreached: `Der Server lieferte die Datei %s nicht (${response.status}).` });
         return WebAssembly.instantiateStreaming
           ? WebAssembly.instantiateStreaming(response, imports)
           : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
