@@ -22,12 +22,13 @@ target_link_options(brikolo_platform INTERFACE -sERROR_ON_UNDEFINED_SYMBOLS=1
 # through virtual calls and std::function, so no indirect call is left out.
 # Fewer bytes for the first frame: the wasm optimised for size once linked,
 # the smaller allocator, which a game that allocates little at its start
-# never misses, the browsers' own UTF-8 decoder, and of the page's Module
-# only what the start script gives it (src/platform/web/site/start.js).
+# never misses, and the browsers' own UTF-8 decoder. The page's Module is
+# not cut to what the start script gives it: Debian 13's emscripten, so
+# linked, never resumes the loop after its first wait.
 add_library(brikolo_web_program INTERFACE)
 target_link_options(brikolo_web_program INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-  -Oz -sMALLOC=emmalloc -sTEXTDECODER=2 "-sINCOMING_MODULE_JS_API=[instantiateWasm,onAbort]")
+  -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
 add_executable(brikolo src/pbrikolo.cpp)
 target_link_libraries(brikolo PRIVATE brikolo_board brikolo_web_program)
 target_link_options(brikolo PRIVATE "SHELL:--pre-js ${web_dir}/page.js")
