@@ -10,7 +10,7 @@ CMAKE    := cmake
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 
-.PHONY: run test deps ci-deps build windows windows-test web web-run web-test web-test-node web-screenshots debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
+.PHONY: help run test deps ci-deps build windows windows-test web web-run web-test web-test-node web-screenshots debian13 wayland-desktops debian-builds package-arm64 reuse format-check asan rules-gcc rules-clang bench screenshot source package desktop-check lintian reproducible piuparts fuzz close-storm valgrind tidy cppcheck clean
 
 # Every make target names the package groups it uses. A build of the game
 # has its tests where what they need is installed: `make run` installs only
@@ -18,21 +18,36 @@ export CTEST_PARALLEL_LEVEL := $(JOBS)
 DEPS := @bash scripts/deps
 TESTS_IF_INSTALLED = -DBUILD_TESTING=$$(bash scripts/deps --installed $(1) && echo ON || echo OFF)
 
+# `make` alone runs the game, as `make run` does.
+.DEFAULT_GOAL := run
+
+# Each target's line of help is the "#:" line right above it.
+#: this list of the targets, a line each
+help:
+	@awk '/^#: / { said = substr($$0, 4); next } \
+	  /^[a-z0-9-]+:/ && !/:=/ { name = $$1; sub(/:.*/, "", name); printf "  %-17s %s\n", name, said } \
+	  { said = "" }' $(firstword $(MAKEFILE_LIST))
+
+#: install what is missing, build the game and start it
 run:
 	$(DEPS) build run
 	@$(CMAKE) --preset default $(call TESTS_IF_INSTALLED,test) >/dev/null
 	@$(CMAKE) --build --preset default --target brikolo
 	$(BUILD)/brikolo
 
+#: install what is missing, build the game and its tests, and run them all
 test: build
 	bash scripts/run-tests $(BUILD) default
 
+#: install the packages that building and testing need
 deps:
 	@bash scripts/deps
 
+#: install the packages of every check CI runs
 ci-deps:
 	@bash scripts/deps --ci
 
+#: build the game and its tests
 build: deps
 	@$(CMAKE) --preset default -DBUILD_TESTING=ON >/dev/null
 	@$(CMAKE) --build --preset default
@@ -57,6 +72,7 @@ LINT := tools/lint/node_modules/.bin
 # it (.shellcheckrc), and the JavaScript as ESLint finds it
 # (tools/lint/eslint.config.mjs) and prettier writes it (.prettierrc.yaml),
 # both as tools/lint's lock file names them.
+#: the C++, the shell scripts and the JavaScript as their formatters and linters want them
 format-check:
 	$(DEPS) format
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
@@ -72,20 +88,24 @@ format-check:
 	done
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+#: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
 asan: deps
 	$(CMAKE) --workflow --preset asan
 
 # The rules alone, with no Qt on the include or link path, by both compilers.
+#: the rules alone, without Qt, by g++
 rules-gcc:
 	$(DEPS) build test
 	$(CMAKE) --workflow --preset rules-gcc
 
+#: the rules alone, without Qt, by clang
 rules-clang:
 	$(DEPS) build test clang
 	$(CMAKE) --workflow --preset rules-clang
 
 # The rules under libFuzzer for a bounded time; any crash fails.
 FUZZ_SECONDS := 60
+#: the rules under libFuzzer for FUZZ_SECONDS
 fuzz:
 	$(DEPS) build clang
 	$(CMAKE) --workflow --preset fuzz
@@ -95,6 +115,7 @@ fuzz:
 # The real program closed in every way, at every moment, a few hundred times,
 # on X11 and then on sway.
 CLOSE_RUNS := 297
+#: the real program closed in every way, on X11 and on sway
 close-storm: build
 	$(DEPS) wayland-desktops
 	$(CMAKE) --build $(BUILD) --target close_storm
@@ -114,6 +135,7 @@ LINUX_SOURCES = $$(git ls-files 'src/*.cpp' 'tools/*.cpp' ':!src/platform/win32'
 WINDOWS_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/null' ':!src/platform/web')
 NULL_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32' ':!src/platform/web')
 WEB_SOURCES = $$(git ls-files 'src/*.cpp' ':!src/platform/qt' ':!src/platform/win32' ':!src/platform/null')
+#: clang-tidy over our own sources
 tidy: build
 	$(DEPS) tidy
 	@printf '%s\n' $(LINUX_SOURCES) $$(git ls-files 'src/platform/null/*.cpp') | xargs -P $(JOBS) -n 1 clang-tidy -p $(BUILD) --quiet 2>&1 | \
@@ -122,6 +144,7 @@ tidy: build
 
 CPPCHECK = cppcheck --enable=warning,performance,portability --std=c++20 --error-exitcode=1 --quiet \
 	  --suppress=missingIncludeSystem --suppress=normalCheckLevelMaxBranches -I src
+#: cppcheck's findings of faults over our own sources
 cppcheck:
 	$(DEPS) cppcheck
 	$(CPPCHECK) $(LINUX_SOURCES)
@@ -130,6 +153,7 @@ cppcheck:
 	$(CPPCHECK) $(WEB_SOURCES)
 
 # A ten-second real game under Valgrind's memcheck.
+#: a ten-second real game under Valgrind's memcheck
 valgrind: build
 	$(DEPS) valgrind
 	$(CMAKE) --build $(BUILD) --target play_and_close
@@ -160,11 +184,13 @@ define package_build
 endef
 # Only the clean rule runs for the source package, which needs debhelper
 # alone of the build dependencies.
+#: the Debian source package, in build-package/
 source:
 	$(DEPS) package
 	$(call package_build,source,-d)
 	ls $(PACKAGE_DIR)/*.dsc
 
+#: the Debian package built from it, with its tests
 package:
 	$(DEPS) build test package
 	$(call package_build,full)
@@ -173,6 +199,7 @@ package:
 
 # The package unpacked, its files checked where the desktop looks for them, and
 # its desktop entry and metadata validated as it ships them.
+#: the package unpacked and its desktop files validated
 desktop-check: package
 	$(DEPS) desktop
 	.ci/check-package $(BUILD)-package
@@ -180,6 +207,7 @@ desktop-check: package
 # Debian's own checker, at its strictest, on the source package and the
 # package built from it: any tag that is not overridden in the package (with
 # its reason) fails.
+#: Debian's lintian at its strictest on the package
 lintian: package
 	$(DEPS) package-checks
 	.ci/lintian-strict $(BUILD)-package/brikolo_*.changes
@@ -191,6 +219,7 @@ lintian: package
 # are the Windows program and its installer and the site's zip, built the
 # same two ways; so the working tree must hold the last commit.
 REPRO := $(abspath $(BUILD))-reproducible
+#: the packages, the Windows program and the site built twice: the same bytes
 reproducible: package windows web
 	$(DEPS) package-checks
 	@git diff --quiet HEAD || { echo "reproducible: the working tree differs from the last commit; commit first." >&2; exit 1; }
@@ -210,6 +239,7 @@ reproducible: package windows web
 # the .changes (source and binary), any tag failing; and autopkgtest on the
 # built package in another fresh root of the same release. Needs root.
 DEBIAN_RELEASES := bookworm trixie
+#: the source package built and tested in fresh Debian 12 and 13 roots (root)
 debian-builds: source
 	$(DEPS) debian-release
 	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release || exit 1; done
@@ -219,12 +249,14 @@ debian-builds: source
 # package installed, the build-time tests that need no display server, and
 # the installed game played on this machine's Xvfb by a player built here
 # (hence the build and test groups). Needs root.
+#: the package cross-built for arm64 and tested under qemu-user (root)
 package-arm64: source
 	$(DEPS) build test debian-release
 	@for release in $(DEBIAN_RELEASES); do .ci/debian-release $$release arm64 || exit 1; done
 
 # Every file's copyright and licence, the REUSE way, agreeing with Debian's
 # copyright file.
+#: every file's copyright and licence, the REUSE way
 reuse:
 	$(DEPS) reuse
 	.ci/check-licensing
@@ -237,6 +269,7 @@ reuse:
 # unpacks it and brings it up to date with apt instead of making it again.
 AS_ROOT := $(if $(filter 0,$(shell id -u)),,sudo)
 PIUPARTS_BASE := $(or $(BRIKOLO_CHROOT_CACHE),/var/cache/brikolo-ci)/piuparts-bookworm-$(shell dpkg --print-architecture).tar.gz
+#: install, remove and purge in a fresh Debian 12 chroot (root)
 piuparts: package
 	$(DEPS) package-checks
 	@mirror=$(or $(PIUPARTS_MIRROR),$$(.ci/apt-mirror)) && \
@@ -252,6 +285,7 @@ piuparts: package
 # fractional output scales, mutter's and weston's title bars under a real
 # pointer. Qt scales by fractions on Wayland from 6.5 on: Debian 13 runs it.
 # sway does not run as root: started by root it runs as nobody.
+#: the program on sway, mutter and weston
 wayland-desktops: build
 	$(DEPS) wayland-desktops
 	BRIKOLO_WAYLAND_DESKTOPS=1 $(BUILD)/tests/wayland_desktop_tests
@@ -266,6 +300,7 @@ wayland-desktops: build
 # suite and the package's files are checked on Debian 13 by its build from the
 # source package (debian-builds).
 DEBIAN13_TARGETS := windows package format-check cppcheck tidy asan valgrind wayland-desktops web-test
+#: the package and the given targets once more in a Debian 13 root (root)
 debian13: package
 	$(DEPS) chroot
 	.ci/debian13 $(BUILD)-package/brikolo_*.deb $(DEBIAN13_TARGETS)
@@ -276,6 +311,7 @@ debian13: package
 # project's generator, which the Windows build makes for this machine itself:
 # neither Qt nor the Linux build is needed.
 WINDOWS := $(BUILD)-windows
+#: the Windows program and its installer, cross-built, in build-windows/
 windows:
 	$(DEPS) cross windows
 	@$(CMAKE) --preset windows $(call TESTS_IF_INSTALLED,windows-test) >/dev/null
@@ -294,6 +330,7 @@ WINE_PREFIX := $(abspath $(WINDOWS))/wine
 # alone: Wine keeps the Windows window at its size and leaves the X window at
 # the one it was given, where Windows has no such request at all.
 WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest.*/Dpi120*:Desktops/DesktopTest.*/Dpi144*:Desktops/DesktopTest.*/Dpi192*:-EndToEndTest.ASizeFromOutsideIsGivenBack
+#: the Windows program's tests under Wine
 windows-test:
 	$(DEPS) build test windows windows-test
 	@$(MAKE) --no-print-directory windows
@@ -313,6 +350,7 @@ windows-test:
 # project's generator, which the web build makes for this machine itself:
 # neither Qt nor the Linux build is needed.
 WEB := $(BUILD)-web
+#: the browser's page, in build-web/site/, and its zip
 web:
 	$(DEPS) cross web
 	@$(CMAKE) --preset web $(call TESTS_IF_INSTALLED,web-test) >/dev/null
@@ -321,11 +359,13 @@ web:
 
 # The page served on this machine alone, at WEB_PORT.
 WEB_PORT := 8000
+#: serve the page to this machine alone, at WEB_PORT
 web-run: web
 	node tools/serve-site.mjs $(WEB)/site $(WEB_PORT)
 
 # The rules', the layer's and the window's own tests, built by emscripten and
 # run under Node.
+#: the tests built by emscripten, under Node
 web-test-node:
 	$(DEPS) cross web web-test
 	@$(MAKE) --no-print-directory web
@@ -343,6 +383,7 @@ PLAYWRIGHT := $(call NPM_CI,tests/web)
 # phone's and a tablet's emulated screens; and in Firefox and WebKitGTK. Then
 # the site as its host meets it: the server, a new build at the next load, the
 # worker's own folder and cache, every fault told, and the content policy.
+#: the Node tests, then the page in Chromium, Firefox and WebKit, and the site as its host meets it
 web-test: web-test-node
 	$(DEPS) build test browser-test
 	@$(PLAYWRIGHT)
@@ -353,6 +394,7 @@ web-test: web-test-node
 
 # The screenshots of a game in the page that the site's manifest names, on a
 # phone and on a desktop, taken in Chromium by the tests' player.
+#: the screenshots that the site's manifest names, taken anew
 web-screenshots: web
 	$(DEPS) build test browser-test
 	@$(PLAYWRIGHT)
@@ -365,6 +407,7 @@ web-screenshots: web
 # The Windows program's rows come from Wine, beside an empty Win32 window.
 # The browser's rows come from Debian's Chromium, beside a blank page and
 # the floor, the smallest program built as the game is.
+#: figures beside their baselines, never pass or fail
 bench:
 	$(DEPS) build test bench windows windows-test web browser-test
 	@$(MAKE) --no-print-directory windows web
@@ -375,10 +418,12 @@ bench:
 	bench/run.sh $(BUILD)-bench $(WINDOWS) $(WEB)/site
 
 # The README's picture, from the real program's window under Xvfb.
+#: the README's picture, taken anew
 screenshot: build
 	$(CMAKE) --build $(BUILD) --target screenshot
 	$(BUILD)/tests/screenshot $(BUILD)/brikolo docs/screenshot.png
 	@echo "make screenshot: docs/screenshot.png"
 
+#: remove every build folder
 clean:
 	rm -rf $(BUILD) $(BUILD)-*
