@@ -255,24 +255,34 @@ describe("a new build", () => {
       }
     });
 
-  // A visit that leaves a worker in charge that keeps the first of two
-  // builds, the second on the server; then Check, on a tab of that visit.
-  async function afterAVisitAndARebuild(check) {
+  // A visit of a copy of the site, Before done to its folder first, that
+  // leaves the worker in charge; then Check, on the visit's tab.
+  async function onAVisit(check, before = () => {}) {
     const dir = copyOfSite();
-    rebuild(dir, "first");
+    before(dir);
     const site = await serveSite(dir);
     const { context, tab } = await openTab();
     try {
       await tab.goto(siteUrl(site));
       await buildShown(tab);
       await controlled(tab);
-      rebuild(dir, "second");
       await check({ dir, site, context, tab });
     } finally {
       await context.close();
       site.close();
     }
   }
+
+  // Such a visit whose worker keeps the first of two builds, the second on
+  // the server.
+  const afterAVisitAndARebuild = (check) =>
+    onAVisit(
+      async (visit) => {
+        rebuild(visit.dir, "second");
+        await check(visit);
+      },
+      (dir) => rebuild(dir, "first"),
+    );
 
   test("a page whose files another build replaced while it loaded loads again, and plays that build", () =>
     afterAVisitAndARebuild(async ({ dir, site, context, tab }) => {
@@ -308,14 +318,8 @@ describe("a new build", () => {
       assert.equal(await tab.isHidden("#game"), true);
     }));
 
-  test("a cache the player cleared is filled again at the next load", async () => {
-    const dir = copyOfSite();
-    const site = await serveSite(dir);
-    const { context, tab } = await openTab();
-    try {
-      await tab.goto(siteUrl(site));
-      await buildShown(tab);
-      await controlled(tab);
+  test("a cache the player cleared is filled again at the next load", () =>
+    onAVisit(async ({ site, tab }) => {
       await tab.evaluate(async () => Promise.all((await caches.keys()).map((name) => caches.delete(name))));
       await tab.reload();
       await buildShown(tab);
@@ -330,11 +334,7 @@ describe("a new build", () => {
       await closed(site);
       await tab.reload();
       await buildShown(tab);
-    } finally {
-      await context.close();
-      site.close();
-    }
-  });
+    }));
 });
 
 describe("the worker", () => {
