@@ -635,7 +635,7 @@ int main(int argc, char** argv) {
   }
   const std::string Dir = argv[1];
   std::vector<int> IcoSizes;
-  enum class TKind { Plain, Maskable, Ico } Kind = TKind::Plain;
+  enum class TKind : std::uint8_t { Plain, Maskable, Ico } Kind = TKind::Plain;
   for (int i = 2; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--maskable" || std::string_view(argv[i]) == "--ico") {
       Kind = std::string_view(argv[i]) == "--ico" ? TKind::Ico : TKind::Maskable;
