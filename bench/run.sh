@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Brikolo developers
 # SPDX-License-Identifier: MIT
-# Runs every benchmark against a release build, the Windows program's under
-# Wine where its build is given, and the browser's page in Chromium where its
-# site is given, and prints one table; the same
-# lines, tab-separated, go to BUILD/bench.tsv. Figures only: nothing passes
-# or fails on them.
+# Builds and runs every benchmark against a release build, the Windows
+# program's under Wine where its build is given, and the browser's page in
+# Chromium where its site is given, and prints one table; the same lines,
+# tab-separated, go to BUILD/bench.tsv. Figures only: nothing passes or fails
+# on them.
 set -euo pipefail
 build=${1:?usage: run.sh BUILD_DIR [WINDOWS_BUILD_DIR [WEB_SITE_DIR]]}
 windows=${2:-}
 site=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 rows=$build/bench.tsv
+
+# What the figures are taken of, and their baselines, each built where it is
+# out of date: the bench preset; the empty Win32 window; the floor page, and
+# the driver of Debian's Chromium.
+(
+  cd "$here/.."
+  cmake --workflow --preset bench
+  if [[ -n $windows ]]; then
+    cmake --build --preset windows --target empty_window
+  fi
+  if [[ -n $site ]]; then
+    cmake --build --preset web --target floor
+    bash scripts/npm-ci tests/web
+  fi
+)
+
 # Every figure a line of the table, tab-separated.
 {
   # Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...
