@@ -63,12 +63,14 @@ add_custom_target(icons ALL DEPENDS ${icon_files} ${BRIKOLO_WINDOW_ICON})
 # icon, even when that build is reused later. The resource is compiled into
 # the backend, which loads it itself, so that its use of Qt reaches no
 # include path of the window code.
+# The window icon as the X server takes it is stored uncompressed: the
+# program sends it as it lies in its image, with nothing to unpack first.
 set(icon_qrc ${CMAKE_BINARY_DIR}/icon.qrc)
 set(icon_entries)
 foreach(size IN LISTS BRIKOLO_ICON_SIZES)
   string(APPEND icon_entries "    <file alias=\"brikolo-${size}.png\">${BRIKOLO_ICON_DIR}/brikolo-${size}.png</file>\n")
 endforeach()
-file(CONFIGURE OUTPUT ${icon_qrc} CONTENT "<RCC>\n  <qresource prefix=\"/brikolo\">\n${icon_entries}  </qresource>\n  <qresource prefix=\"/brikolo-x11\">\n    <file alias=\"brikolo.window-icon\">${BRIKOLO_WINDOW_ICON}</file>\n  </qresource>\n</RCC>\n")
+file(CONFIGURE OUTPUT ${icon_qrc} CONTENT "<RCC>\n  <qresource prefix=\"/brikolo\">\n${icon_entries}  </qresource>\n  <qresource prefix=\"/brikolo-x11\">\n    <file alias=\"brikolo.window-icon\" compression-algorithm=\"none\">${BRIKOLO_WINDOW_ICON}</file>\n  </qresource>\n</RCC>\n")
 qt_add_resources(icon_sources ${icon_qrc} OPTIONS --format-version 1)
 target_sources(brikolo_platform PRIVATE ${icon_sources})
 add_dependencies(brikolo_platform icons)

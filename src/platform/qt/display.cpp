@@ -215,7 +215,7 @@ void SetX11Background(unsigned long long WindowId, unsigned Rgb) {
   xcb_flush(Connection);
 }
 
-bool SetX11WindowIcon(unsigned long long WindowId, const std::uint32_t* Values, std::size_t Count) {
+bool SetX11WindowIcon(unsigned long long WindowId, const void* Values, std::size_t Count) {
   xcb_connection_t* Connection = ToolkitX11();
   // A request of the core protocol holds at most this many values.
   if (Connection == nullptr || Count == 0 || Count > xcb_get_maximum_request_length(Connection) - 6)

@@ -8,13 +8,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMargins>
+#include <QResource>
 #include <QScreen>
+#include <QSysInfo>
 #include <QWindow>
 
 #include <cmath>
@@ -49,7 +50,7 @@ public:
 
   void SetFixedClientSize(QSize Size);
   // The icon made by the build, sent to the X server as the window shows.
-  void UsePrebuiltX11Icon() { PrebuiltX11Icon = true; }
+  void UsePrebuiltX11Icon() { SendsPrebuiltX11Icon = true; }
   // Placed by its own size until a window manager has framed it, and then
   // again by its frame.
   void Place();
@@ -74,7 +75,7 @@ private:
 
   // Set before the client area is made: making it already sends events.
   bool AwaitingFrame = false;
-  bool PrebuiltX11Icon = false;
+  bool SendsPrebuiltX11Icon = false;
   bool ClosingFromForm = false;
   QCloseEvent* RequestBeingHandled = nullptr;
 };
@@ -127,27 +128,32 @@ void FormChanged(TForm& Form, TFormChange What) {
 // program without this reference.
 void LoadIconResource() { Q_INIT_RESOURCE(icon); }
 
-// The window icon as the X server takes it, made by the build: on X11 the
-// window carries it from its first map with no picture decoded or converted
-// on the way there. The values in the program's order, which the build
-// wrote little-endian.
-std::vector<std::uint32_t> ReadPrebuiltX11Icon() {
-  QFile File(QStringLiteral(":/brikolo-x11/brikolo.window-icon"));
-  if (!File.open(QIODevice::ReadOnly))
-    return {};
-  const QByteArray Bytes = File.readAll();
+// The window icon as the X server takes it, made by the build and stored
+// uncompressed: on X11 the window carries it from its first map with no
+// picture decoded or converted on the way there. The build wrote the values
+// little-endian, the order of the machines Debian builds for but one; there
+// the values are sent as they lie in the program, read nowhere else.
+const QString PrebuiltX11Icon = QStringLiteral(":/brikolo-x11/brikolo.window-icon");
+
+void SendPrebuiltX11Icon(WId Window) {
+  const QResource Icon(PrebuiltX11Icon);
+  if (Icon.compressionAlgorithm() == QResource::NoCompression &&
+      QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+    SetX11WindowIcon(Window, Icon.data(), static_cast<std::size_t>(Icon.size()) / 4);
+    return;
+  }
+  const QByteArray Bytes = Icon.uncompressedData();
   std::vector<std::uint32_t> Values(static_cast<std::size_t>(Bytes.size()) / 4);
   const auto* Data = reinterpret_cast<const unsigned char*>(Bytes.constData());
   for (std::size_t i = 0; i < Values.size(); ++i)
     Values[i] = std::uint32_t{Data[4 * i]} | std::uint32_t{Data[4 * i + 1]} << 8 |
                 std::uint32_t{Data[4 * i + 2]} << 16 | std::uint32_t{Data[4 * i + 3]} << 24;
-  return Values;
+  SetX11WindowIcon(Window, Values.data(), Values.size());
 }
 
 void TForm::SetIcon() {
   LoadIconResource();
-  if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-      QFile::exists(QStringLiteral(":/brikolo-x11/brikolo.window-icon"))) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && QResource(PrebuiltX11Icon).isValid()) {
     WindowOf(*this).UsePrebuiltX11Icon();
     return;
   }
@@ -256,10 +262,8 @@ void TQtForm::KeepFixed(const QEvent* Event) {
   if (Event->type() == QEvent::Show) {
     const QColor Grey = ToQColor(Form.Color());
     SetX11Background(winId(), static_cast<unsigned>(Grey.rgb() & 0xFFFFFF));
-    if (PrebuiltX11Icon) {
-      const std::vector<std::uint32_t> Icon = ReadPrebuiltX11Icon();
-      SetX11WindowIcon(winId(), Icon.data(), Icon.size());
-    }
+    if (SendsPrebuiltX11Icon)
+      SendPrebuiltX11Icon(winId());
   }
   if (Event->type() == QEvent::Show || Event->type() == QEvent::ScreenChangeInternal
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
