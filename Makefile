@@ -371,10 +371,10 @@ web-test-node:
 	@$(MAKE) --no-print-directory web
 	ctest --preset web
 
-# playwright-core as tests/web's lock file names it, with npm where the Node
+# playwright-core as tests/support/web's lock file names it, with npm where the Node
 # installed has none: 1.61, the last release that runs on Node 18, Debian 12's
 # own.
-PLAYWRIGHT := $(call NPM_CI,tests/web)
+PLAYWRIGHT := $(call NPM_CI,tests/support/web)
 
 # Those, then the page in Debian's Chromium, headless, driven through
 # playwright-core, which downloads no browser:

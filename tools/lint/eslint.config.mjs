@@ -59,7 +59,7 @@ export default [
     languageOptions: { sourceType: "module", globals: globals.node },
   },
   {
-    files: ["tests/web/*.mjs", "bench/web.mjs"],
+    files: ["tests/web/*.mjs", "tests/support/web/*.mjs", "bench/web.mjs"],
     languageOptions: { globals: { ...globals.browser, Module: "readonly" } },
   },
 ];
