@@ -334,11 +334,11 @@ WINDOWS_E2E := EndToEndTest.*:Desktops/DesktopTest.*/Dpi96*:Desktops/DesktopTest
 windows-test:
 	$(DEPS) build test windows windows-test
 	@$(MAKE) --no-print-directory windows
-	@$(CMAKE) --build --preset default --target e2e_tests screenshot
+	@$(CMAKE) --build --preset default --target x11_desktop_tests screenshot
 	tests/support/wine/make-prefix $(WINE_PREFIX)
 	@export BRIKOLO_PROGRAM_UNDER_TEST=$(abspath $(WINDOWS))/brikolo.exe WINEPREFIX=$(WINE_PREFIX); failed=; \
 	  ctest --preset windows || failed+=" (the cross-built tests)"; \
-	  $(BUILD)/tests/e2e_tests --gtest_filter='$(WINDOWS_E2E)' || failed+=" (the real-window tests)"; \
+	  $(BUILD)/tests/x11_desktop_tests --gtest_filter='$(WINDOWS_E2E)' || failed+=" (the real-window tests)"; \
 	  $(BUILD)/tests/screenshot $$BRIKOLO_PROGRAM_UNDER_TEST $(WINDOWS)/screenshot.png || failed+=" (the screenshot)"; \
 	  tests/packages/installer-test $(WINDOWS) || failed+=" (the installer test)"; \
 	  if [ -n "$$failed" ]; then echo "make windows-test: FAILED:$$failed" >&2; exit 1; fi; \
