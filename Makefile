@@ -202,7 +202,7 @@ package:
 #: the package unpacked and its desktop files validated
 desktop-check: package
 	$(DEPS) desktop
-	.ci/check-package $(BUILD)-package
+	tests/packages/check-package $(BUILD)-package
 
 # Debian's own checker, at its strictest, on the source package and the
 # package built from it: any tag that is not overridden in the package (with
