@@ -176,7 +176,7 @@ package:
 #: the package unpacked and its desktop files validated
 desktop-check: package
 	$(DEPS) desktop
-	.ci/check-package $(PACKAGE_DIR)
+	tests/packages/check-package $(PACKAGE_DIR)
 
 #: Debian's lintian at its strictest on the package
 lintian: package

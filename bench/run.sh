@@ -24,7 +24,7 @@ rows=$build/bench.tsv
   fi
   if [[ -n $site ]]; then
     cmake --build --preset web --target floor
-    bash scripts/npm-ci tests/web
+    bash scripts/npm-ci tests/support/web
   fi
 )
 

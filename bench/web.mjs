@@ -24,8 +24,8 @@ import { fileURLToPath } from "node:url";
 import { serveSite, siteUrl } from "../tools/serve-site.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { chromium } = createRequire(path.join(here, "../tests/web/package.json"))("playwright-core");
-const { chromiumPath, QuietArguments } = await import("../tests/web/browsers.mjs");
+const { chromium } = createRequire(path.join(here, "../tests/support/web/package.json"))("playwright-core");
+const { chromiumPath, QuietArguments } = await import("../tests/support/web/browsers.mjs");
 const [site, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText || 10);
 const Runs = 7;

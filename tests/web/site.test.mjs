@@ -4,20 +4,22 @@
 // the server, a new build at the next load, the worker's own folder and
 // cache, every fault told, and the page under its own content policy.
 //
-// Usage: BRIKOLO_SITE=build-web/site node --test tests/web/
+// Usage: BRIKOLO_SITE=build-web/site node --test tests/web/site.test.mjs
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
 import { serveSite, siteUrl, urlOf } from "../../tools/serve-site.mjs";
-import { chromiumPath, QuietArguments } from "./browsers.mjs";
+import { chromiumPath, QuietArguments } from "../support/web/browsers.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
+// playwright-core where the web support's lock file installs it, in tests/support/web.
+const { chromium } = createRequire(path.join(here, "../support/web/package.json"))("playwright-core");
 const project = path.resolve(here, "../..");
 const built = process.env.BRIKOLO_SITE;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "brikolo-site-"));

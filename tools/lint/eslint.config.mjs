@@ -31,7 +31,7 @@ export default [
     languageOptions: { sourceType: "script", globals: { ...globals.browser, ...emscripten } },
   },
   {
-    files: ["tests/layer/web/page_stub.js"],
+    files: ["tests/web/page_stub.js"],
     languageOptions: { sourceType: "script", globals: { ...globals.node, ...emscripten } },
   },
   // A library of emscripten's: its functions are copied into the program's
@@ -59,7 +59,7 @@ export default [
     languageOptions: { sourceType: "module", globals: globals.node },
   },
   {
-    files: ["tests/web/*.mjs", "bench/web.mjs"],
+    files: ["tests/web/site.test.mjs", "tests/support/web/*.mjs", "bench/web.mjs"],
     languageOptions: { globals: { ...globals.browser, Module: "readonly" } },
   },
 ];

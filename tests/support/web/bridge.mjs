@@ -44,7 +44,7 @@ import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
 import { chromium, firefox } from "playwright-core";
-import { serveSite, siteUrl } from "../../tools/serve-site.mjs";
+import { serveSite, siteUrl } from "../../../tools/serve-site.mjs";
 import { chromiumPath, firefoxPath, QuietArguments } from "./browsers.mjs";
 import { launchWebKit } from "./webkit.mjs";
 

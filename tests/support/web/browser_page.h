@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The browser's page as a window the real-window tests drive: the site served
 // on this machine and opened in Debian's Chromium, headless, at one device
-// scale factor, through tests/web/bridge.mjs. Keys and clicks go in as a
+// scale factor, through bridge.mjs beside it. Keys and clicks go in as a
 // player's do, and the window, its menu bar above its client area, comes
 // out in device pixels.
 #pragma once
@@ -71,7 +71,7 @@ public:
   void Tap(int X, int Y);
   void Swipe(int X, int Y, double Dx, double Dy);
   void Press(const std::string& Control, int Ms = 0);
-  // The touch controls as laid out, by name (see tests/web/bridge.mjs).
+  // The touch controls as laid out, by name (see bridge.mjs).
   std::map<std::string, std::string> Touch();
   // The game's texts as the page measures them against their boxes in its
   // layout: texts, how many differ, and the first that does.

@@ -11,7 +11,7 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import vm from "node:vm";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const read = (file) => fs.readFileSync(path.join(root, file), "utf8");
 const web = "src/platform/web/";
 
@@ -34,7 +34,7 @@ function libraryFunctions() {
 
 const calledIn = (text) => new Set([...text.matchAll(/Module\.brikolo\.(\w+)/g)].map((m) => m[1]));
 const page = pageFunctions(web + "page.js");
-const stub = pageFunctions("tests/layer/web/page_stub.js");
+const stub = pageFunctions("tests/web/page_stub.js");
 const library = libraryFunctions();
 const byLibrary = new Set(Object.values(library).flatMap((f) => [...calledIn(String(f))]));
 const bySite = calledIn(read(web + "site/start.js"));
