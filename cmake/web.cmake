@@ -31,7 +31,12 @@ target_link_options(brikolo_web_program INTERFACE
   -Oz -sMALLOC=emmalloc -sTEXTDECODER=2)
 add_executable(brikolo src/pbrikolo.cpp)
 target_link_libraries(brikolo PRIVATE brikolo_board brikolo_web_program)
-target_link_options(brikolo PRIVATE "SHELL:--pre-js ${web_dir}/page.js")
+# operator new calls the new-handler through a pointer, and so would pass
+# for a place of the wait, with every function that allocates: it never
+# waits, and Asyncify leaves it as it is. That is some 3 KB less for the
+# first frame, and no function of the wait's path is left out.
+target_link_options(brikolo PRIVATE "SHELL:--pre-js ${web_dir}/page.js"
+                    "SHELL:-sASYNCIFY_REMOVE='[\"operator new*\"]'")
 set_target_properties(brikolo PROPERTIES SUFFIX .js LINK_DEPENDS "${web_dir}/page.js;${BRIKOLO_PAGE_LIBRARY}")
 
 # The floor beneath the page's start, which the bench loads beside the game:
