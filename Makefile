@@ -96,6 +96,7 @@ web-test: web-test-node
 web-screenshots: web
 	$(DEPS) build test browser-test
 	bash scripts/browser-program web_screenshots $(abspath $(WEB))/site src/platform/web/site/screenshots
+	@echo "make web-screenshots: src/platform/web/site/screenshots/; make web puts them in the site"
 
 # The checks a player does not need
 
@@ -227,6 +228,7 @@ bench:
 #: the README's picture, taken anew
 screenshot: build
 	$(CMAKE) --build $(BUILD) --target screenshot && $(BUILD)/tests/screenshot $(BUILD)/brikolo docs/screenshot.png
+	@echo "make screenshot: docs/screenshot.png"
 
 #: remove every build folder
 clean:
