@@ -26,14 +26,18 @@ foreach(size IN LISTS BRIKOLO_ICON_SIZES)
   list(APPEND icon_pngs ${BRIKOLO_ICON_DIR}/brikolo-${size}.png)
 endforeach()
 set(icon_files ${BRIKOLO_ICON_DIR}/brikolo.svg ${icon_pngs})
-# A cross build runs the target machine's program: through the emulator
-# CMake is given, or else through the build machine's binfmt_misc, where
+# A cross build runs the target machine's programs: through the emulator
+# CMake is given, which a target's name as a command brings in, or else by
+# their files, through the build machine's binfmt_misc, where
 # qemu-user-static registers itself.
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  set(icon_tool $<TARGET_FILE:make_icon>)
-else()
-  set(icon_tool make_icon)
-endif()
+function(brikolo_build_step_command variable target)
+  if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${variable} $<TARGET_FILE:${target}> PARENT_SCOPE)
+  else()
+    set(${variable} ${target} PARENT_SCOPE)
+  endif()
+endfunction()
+brikolo_build_step_command(icon_tool make_icon)
 add_custom_command(OUTPUT ${icon_files}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${BRIKOLO_ICON_DIR}
   COMMAND ${icon_tool} ${BRIKOLO_ICON_DIR} ${BRIKOLO_ICON_SIZES}
@@ -43,11 +47,7 @@ add_custom_command(OUTPUT ${icon_files}
 # the order the window names them, so that the program sends it as it is.
 add_executable(window_icon tools/window_icon.cpp)
 target_link_libraries(window_icon PRIVATE Qt6::Gui)
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  set(window_icon_tool $<TARGET_FILE:window_icon>)
-else()
-  set(window_icon_tool window_icon)
-endif()
+brikolo_build_step_command(window_icon_tool window_icon)
 set(icon_pngs_by_name ${icon_pngs})
 list(SORT icon_pngs_by_name)
 set(BRIKOLO_WINDOW_ICON ${BRIKOLO_ICON_DIR}/brikolo.window-icon)

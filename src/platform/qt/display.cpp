@@ -215,16 +215,15 @@ void SetX11Background(unsigned long long WindowId, unsigned Rgb) {
   xcb_flush(Connection);
 }
 
-bool SetX11WindowIcon(unsigned long long WindowId, const void* Values, std::size_t Count) {
+void SetX11WindowIcon(unsigned long long WindowId, const void* Values, std::size_t Count) {
   xcb_connection_t* Connection = ToolkitX11();
   // A request of the core protocol holds at most this many values.
   if (Connection == nullptr || Count == 0 || Count > xcb_get_maximum_request_length(Connection) - 6)
-    return false;
+    return;
   xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(WindowId),
                       Atom(Connection, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32,
                       static_cast<std::uint32_t>(Count), Values);
   xcb_flush(Connection);
-  return true;
 }
 
 void X11LeaveFullscreenAndMaximised(unsigned long long WindowId) {

@@ -31,9 +31,9 @@ TFrameExtents X11FrameExtents();
 void SetX11Background(unsigned long long WindowId, unsigned Rgb);
 
 // Gives an X11 window its icon as it carries it (_NET_WM_ICON), Count 32-bit
-// values in the program's byte order, at any alignment; and whether it could;
-// nothing on other platforms.
-bool SetX11WindowIcon(unsigned long long WindowId, const void* Values, std::size_t Count);
+// values in the program's byte order, at any alignment, where one request
+// holds them; nothing on other platforms.
+void SetX11WindowIcon(unsigned long long WindowId, const void* Values, std::size_t Count);
 
 // Asks an X11 window manager to take its fullscreen and maximised states off
 // the window, as the desktop's conventions let a client ask; nothing on other

@@ -157,7 +157,6 @@ void TForm::SetIcon() {
     WindowOf(*this).UsePrebuiltX11Icon();
     return;
   }
-  QWidget& Window = NativeWindow(*this);
   // The icon theme's sizes, in the program's resources, so that a panel at
   // any scale finds a sharp one; where the toolkit draws the title bar, it
   // shows one of them there too.
@@ -166,7 +165,7 @@ void TForm::SetIcon() {
   for (const QString& Name : Folder.entryList(QDir::Files))
     Icon.addFile(Folder.filePath(Name));
   if (!Icon.availableSizes().isEmpty())
-    Window.setWindowIcon(Icon);
+    NativeWindow(*this).setWindowIcon(Icon);
 }
 
 void CloseWindow(TForm& Form) { WindowOf(Form).Close(); }

@@ -513,14 +513,7 @@ Module["brikolo"] = (function () {
     };
     const laidOut = [bold, !bold].map((weight) => ({
       weight: weight,
-      lines: Array.from({ length: MeasuredLines }, (_, n) =>
-        probe(
-          Array(n + 1)
-            .fill("x")
-            .join("\n"),
-          weight,
-        ),
-      ),
+      lines: Array.from({ length: MeasuredLines }, (_, n) => probe("x" + "\nx".repeat(n), weight)),
       samples: Samples.map((sample) => probe(sample, weight)),
     }));
     // Every box read before any probe goes, which would lay out anew.
