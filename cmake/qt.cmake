@@ -17,7 +17,7 @@ target_compile_definitions(brikolo_platform PRIVATE BRIKOLO_APP_ID="${BRIKOLO_AP
 # The icon is drawn by a small program of ours at build time, which needs
 # zlib alone (tools/CMakeLists.txt builds it for the cross builds).
 find_package(ZLIB REQUIRED)
-add_executable(make_icon tools/make_icon.cpp)
+add_executable(make_icon tools/make_icon.cpp tools/icon_drawing.cpp)
 target_link_libraries(make_icon PRIVATE ZLIB::ZLIB)
 set(BRIKOLO_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(BRIKOLO_ICON_DIR ${CMAKE_BINARY_DIR}/icons)

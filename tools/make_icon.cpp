@@ -1,21 +1,18 @@
 // SPDX-FileCopyrightText: 2026 the Brikolo developers
 // SPDX-License-Identifier: MIT
-// Draws the application icon, an orange three-dimensional eight-pointed star
-// on a transparent background, as PNG files in 256 colours and as SVG.
-//
-// The star is a low pyramid: its centre stands raised above the eight tips
-// and the eight valleys between them, and every point is two flat facets lit
-// from the upper left. Small sizes get a darker outline so the shape holds.
+// Draws the application icon (icon_drawing.h) on a transparent background,
+// as PNG files in 256 colours and as SVG.
 //
 // A program of the build machine in every build, the cross builds' too: it
-// needs the standard library and zlib alone, and draws with its own
-// antialiased rasteriser.
+// needs the standard library and zlib alone.
 //
 // Usage: make_icon OUTPUT_DIR SIZE... [--maskable SIZE...] [--ico SIZE...]
 //   writes brikolo-SIZE.png and brikolo.svg; with --maskable also
 //   brikolo-maskable-SIZE.png for the sizes that follow it, the icon an
 //   installed web app may cut to any shape; with --ico also brikolo.ico, the
 //   Windows icon, holding the sizes that follow it.
+#include "icon_drawing.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -31,300 +28,10 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-constexpr int Points = 8;
-constexpr double OuterRadius = 0.48; // of the icon's side
-constexpr double CentreHeight = 0.22;
-
-// Fatter points at small sizes, where thin ones would blur into the background.
-double InnerRadius(int Size) { return Size <= 24 ? 0.30 : 0.25; }
-
-struct TPoint {
-  double X, Y;
-};
-
-TPoint operator+(TPoint A, TPoint B) { return {A.X + B.X, A.Y + B.Y}; }
-TPoint operator*(TPoint A, double F) { return {A.X * F, A.Y * F}; }
-
-using TPolygon = std::vector<TPoint>;
-
-struct TColour {
-  std::uint8_t R, G, B;
-};
-
-struct TFacet {
-  TPolygon Corners; // in units of the icon's side, centre at (0.5, 0.5)
-  TColour Colour;
-};
-
-struct TVector {
-  double X, Y, Z;
-};
-
-TVector Cross(const TVector& A, const TVector& B) {
-  return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
-}
-
-double Dot(const TVector& A, const TVector& B) { return A.X * B.X + A.Y * B.Y + A.Z * B.Z; }
-
-TVector Normalised(const TVector& V) {
-  const double Length = std::sqrt(Dot(V, V));
-  return {V.X / Length, V.Y / Length, V.Z / Length};
-}
-
-TPoint At(double Angle, double Radius) {
-  return {0.5 + Radius * std::cos(Angle), 0.5 + Radius * std::sin(Angle)};
-}
-
-// Orange, from a deep burnt tone in shadow to a light one where lit.
-TColour Shade(double Light) {
-  const double T = std::clamp(Light, 0.0, 1.0);
-  auto Mix = [T](double Dark, double Bright) {
-    return static_cast<std::uint8_t>(std::lround(Dark + (Bright - Dark) * T));
-  };
-  return {Mix(165, 255), Mix(60, 178), Mix(0, 60)};
-}
-
 std::string Name(TColour Colour) {
   char Text[8];
   std::snprintf(Text, sizeof Text, "#%02x%02x%02x", Colour.R, Colour.G, Colour.B);
   return Text;
-}
-
-std::vector<TFacet> Facets(double Inner) {
-  // Screen coordinates: y grows downwards, the light comes from the upper left.
-  const TVector Light = Normalised({-0.6, -0.8, 1.2});
-  std::vector<TFacet> Result;
-  for (int k = 0; k < Points; ++k) {
-    const double Tip = -Pi / 2 + k * 2 * Pi / Points;
-    for (int Side : {-1, 1}) {
-      const double Valley = Tip + Side * Pi / Points;
-      const TPoint C{0.5, 0.5}, T = At(Tip, OuterRadius), V = At(Valley, Inner);
-      const TVector ToTip{T.X - 0.5, T.Y - 0.5, -CentreHeight};
-      const TVector ToValley{V.X - 0.5, V.Y - 0.5, -CentreHeight};
-      TVector Normal = Normalised(Cross(ToTip, ToValley));
-      if (Normal.Z < 0)
-        Normal = {-Normal.X, -Normal.Y, -Normal.Z};
-      const double Lit = 0.15 + 0.85 * std::max(0.0, Dot(Normal, Light));
-      Result.push_back({{C, T, V}, Shade(Lit)});
-    }
-  }
-  return Result;
-}
-
-TPolygon Outline(double Inner) {
-  TPolygon Star;
-  for (int k = 0; k < 2 * Points; ++k)
-    Star.push_back(At(-Pi / 2 + k * Pi / Points, k % 2 == 0 ? OuterRadius : Inner));
-  return Star;
-}
-
-TPolygon Placed(const TPolygon& Polygon, double Size, TPoint Origin = {0, 0}) {
-  TPolygon Result;
-  for (const TPoint& P : Polygon)
-    Result.push_back(Origin + P * Size);
-  return Result;
-}
-
-double SignedArea(const TPolygon& Polygon) {
-  double Twice = 0;
-  for (std::size_t i = 0; i < Polygon.size(); ++i) {
-    const TPoint& A = Polygon[i];
-    const TPoint& B = Polygon[(i + 1) % Polygon.size()];
-    Twice += A.X * B.Y - B.X * A.Y;
-  }
-  return Twice / 2;
-}
-
-// A region as closed polygons, all turning the same way, so that where they
-// overlap the winding only grows: filled by the non-zero rule, it is their
-// union.
-class TRegion {
-public:
-  void Add(TPolygon Polygon) {
-    const double Area = SignedArea(Polygon);
-    if (std::abs(Area) < 1e-12)
-      return;
-    if (Area < 0)
-      std::reverse(Polygon.begin(), Polygon.end());
-    Polygons.push_back(std::move(Polygon));
-  }
-  const std::vector<TPolygon>& Parts() const { return Polygons; }
-
-private:
-  std::vector<TPolygon> Polygons;
-};
-
-// The points within Half of the segment from A to B: a band with a half disc
-// at either end. The arcs are fine enough that no pixel sees their corners.
-TPolygon Capsule(TPoint A, TPoint B, double Half) {
-  constexpr int Steps = 48; // per half turn
-  const double Angle = std::atan2(B.Y - A.Y, B.X - A.X);
-  TPolygon Result;
-  for (int i = 0; i <= Steps; ++i) {
-    const double Turn = Angle - Pi / 2 + i * Pi / Steps;
-    Result.push_back({B.X + Half * std::cos(Turn), B.Y + Half * std::sin(Turn)});
-  }
-  for (int i = 0; i <= Steps; ++i) {
-    const double Turn = Angle + Pi / 2 + i * Pi / Steps;
-    Result.push_back({A.X + Half * std::cos(Turn), A.Y + Half * std::sin(Turn)});
-  }
-  return Result;
-}
-
-// The line of Width along the closed polygon, its corners rounded.
-TRegion RoundStroke(const TPolygon& Polygon, double Width) {
-  TRegion Region;
-  for (std::size_t i = 0; i < Polygon.size(); ++i)
-    Region.Add(Capsule(Polygon[i], Polygon[(i + 1) % Polygon.size()], Width / 2));
-  return Region;
-}
-
-TRegion Filled(const TPolygon& Polygon) {
-  TRegion Region;
-  Region.Add(Polygon);
-  return Region;
-}
-
-// An image of premultiplied red, green, blue and alpha, pixel (x, y) covering
-// the square from (x, y) to (x + 1, y + 1).
-struct TImage {
-  int Width = 0, Height = 0;
-  std::vector<std::uint8_t> Rgba;
-
-  TImage(int Side, TColour Background, std::uint8_t Alpha)
-      : Width(Side), Height(Side), Rgba(static_cast<std::size_t>(Side) * Side * 4) {
-    for (std::size_t i = 0; i < Rgba.size(); i += 4) {
-      Rgba[i] = Alpha ? Background.R : 0;
-      Rgba[i + 1] = Alpha ? Background.G : 0;
-      Rgba[i + 2] = Alpha ? Background.B : 0;
-      Rgba[i + 3] = Alpha;
-    }
-  }
-};
-
-// The share of each pixel the region covers: sixteen rows of samples in each
-// row of pixels, and along each of them the exact length inside, which keeps
-// the nearly horizontal and the nearly vertical edges equally smooth.
-std::vector<double> Coverage(const TRegion& Region, int Width, int Height) {
-  constexpr int SubRows = 16;
-  struct TEdge {
-    TPoint A, B;
-    int Winding;
-  };
-  std::vector<TEdge> Edges;
-  double Top = Height, Bottom = 0;
-  for (const TPolygon& Polygon : Region.Parts())
-    for (std::size_t i = 0; i < Polygon.size(); ++i) {
-      const TPoint A = Polygon[i], B = Polygon[(i + 1) % Polygon.size()];
-      if (A.Y == B.Y)
-        continue;
-      Edges.push_back(A.Y < B.Y ? TEdge{A, B, 1} : TEdge{B, A, -1});
-      Top = std::min(Top, std::min(A.Y, B.Y));
-      Bottom = std::max(Bottom, std::max(A.Y, B.Y));
-    }
-  std::vector<double> Cover(static_cast<std::size_t>(Width) * Height, 0.0);
-  std::vector<std::pair<double, int>> Crossings;
-  const int FirstRow = std::max(0, static_cast<int>(std::floor(Top)));
-  const int EndRow = std::min(Height, static_cast<int>(std::ceil(Bottom)) + 1);
-  for (int Row = FirstRow; Row < EndRow; ++Row)
-    for (int Sub = 0; Sub < SubRows; ++Sub) {
-      const double Y = Row + (Sub + 0.5) / SubRows;
-      Crossings.clear();
-      for (const TEdge& Edge : Edges)
-        if (Edge.A.Y <= Y && Y < Edge.B.Y)
-          Crossings.emplace_back(Edge.A.X + (Y - Edge.A.Y) * (Edge.B.X - Edge.A.X) / (Edge.B.Y - Edge.A.Y),
-                                 Edge.Winding);
-      std::sort(Crossings.begin(), Crossings.end());
-      double* Line = &Cover[static_cast<std::size_t>(Row) * Width];
-      int Winding = 0;
-      double Start = 0;
-      for (const auto& [X, Turn] : Crossings) {
-        const int Before = Winding;
-        Winding += Turn;
-        if (Before == 0 && Winding != 0) {
-          Start = X;
-          continue;
-        }
-        if (Before == 0 || Winding != 0)
-          continue;
-        // Inside from Start to X: each pixel gets its share of the length.
-        const double Left = std::max(0.0, Start), Right = std::min<double>(Width, X);
-        for (int Column = static_cast<int>(Left); Column < Width && Column < Right; ++Column)
-          Line[Column] += (std::min<double>(Column + 1, Right) - std::max<double>(Column, Left)) / SubRows;
-      }
-    }
-  return Cover;
-}
-
-// A line of a pixel or less along the closed polygon, drawn as the finest a
-// screen shows: in each column a flat segment crosses (each row, for a steep
-// one), one pixel's height about the line at the column's centre, shared
-// between the two pixels it straddles. The columns are those whose centres
-// lie on the segment or a quarter of a pixel past its ends, so that the two
-// sides of a sharp corner both reach its pixel.
-std::vector<double> Hairline(const TPolygon& Polygon, int Width, int Height) {
-  std::vector<double> Cover(static_cast<std::size_t>(Width) * Height, 0.0);
-  for (std::size_t i = 0; i < Polygon.size(); ++i) {
-    TPoint A = Polygon[i], B = Polygon[(i + 1) % Polygon.size()];
-    const bool Flat = std::abs(B.X - A.X) >= std::abs(B.Y - A.Y);
-    if (!Flat) { // as a flat one, the axes swapped
-      std::swap(A.X, A.Y);
-      std::swap(B.X, B.Y);
-    }
-    if (B.X < A.X)
-      std::swap(A, B);
-    if (B.X == A.X)
-      continue; // no length
-    auto Put = [&](int Along, int Across, double Share) {
-      const int x = Flat ? Along : Across, y = Flat ? Across : Along;
-      if (x >= 0 && x < Width && y >= 0 && y < Height) {
-        double& Pixel = Cover[static_cast<std::size_t>(y) * Width + x];
-        Pixel = std::max(Pixel, Share);
-      }
-    };
-    for (int Along = static_cast<int>(std::ceil(A.X - 0.75)); Along + 0.5 < B.X + 0.25; ++Along) {
-      const double Top = A.Y + (Along + 0.5 - A.X) * (B.Y - A.Y) / (B.X - A.X) - 0.5;
-      const int First = static_cast<int>(std::floor(Top));
-      Put(Along, First, 1 - (Top - First));
-      Put(Along, First + 1, Top - First);
-    }
-  }
-  return Cover;
-}
-
-// A colour over the image in proportion to how much of each pixel it covers.
-void Fill(TImage& Image, const std::vector<double>& Cover, TColour Colour, double Opacity = 1) {
-  for (std::size_t i = 0; i < Cover.size(); ++i) {
-    const int Alpha = static_cast<int>(std::lround(std::clamp(Cover[i], 0.0, 1.0) * Opacity * 255));
-    if (Alpha == 0)
-      continue;
-    std::uint8_t* P = &Image.Rgba[i * 4];
-    const int Source[4] = {Colour.R, Colour.G, Colour.B, 255};
-    for (int c = 0; c < 4; ++c)
-      P[c] = static_cast<std::uint8_t>((Source[c] * Alpha + P[c] * (255 - Alpha) + 127) / 255);
-  }
-}
-
-// A line of Width along the closed polygon, its corners rounded: up to a
-// pixel wide a hairline, as much fainter as it is thinner.
-void Stroke(TImage& Image, const TPolygon& Polygon, double Width, TColour Colour) {
-  if (Width <= 1)
-    Fill(Image, Hairline(Polygon, Image.Width, Image.Height), Colour, std::floor(256 * Width) / 256);
-  else
-    Fill(Image, Coverage(RoundStroke(Polygon, Width), Image.Width, Image.Height), Colour);
-}
-
-// The star over what the image holds, in a square of side Size at Left, Top.
-void Paint(TImage& Image, double Left, double Top, int Size) {
-  const TPoint Origin{Left, Top};
-  for (const TFacet& Facet : Facets(InnerRadius(Size))) {
-    const TPolygon Corners = Placed(Facet.Corners, Size, Origin);
-    Fill(Image, Coverage(Filled(Corners), Image.Width, Image.Height), Facet.Colour);
-    Stroke(Image, Corners, 0.6, Facet.Colour); // closes the hairline gaps between facets
-  }
-  const double Edge = std::max(1.0, Size / 40.0);
-  Stroke(Image, Placed(Outline(InnerRadius(Size)), Size, Origin), Edge, {110, 40, 0});
 }
 
 // A pixel as red, green, blue and alpha, not premultiplied.
@@ -339,7 +46,12 @@ std::vector<TPixel> Unpremultiplied(const TImage& Image) {
   Result.reserve(Image.Rgba.size() / 4);
   for (std::size_t i = 0; i < Image.Rgba.size(); i += 4) {
     const unsigned A = Image.Rgba[i + 3];
-    auto Channel = [A](unsigned Value) { return A == 0 ? 0u : std::min(255u, (Value * 255 + A / 2) / A); };
+    // Times the alpha's reciprocal in single precision, as the toolkits'
+    // vector code does it, to the nearest.
+    const float Inverse = A == 0 ? 0.0F : 255.0F / static_cast<float>(A);
+    auto Channel = [Inverse](unsigned Value) {
+      return std::min(255u, static_cast<unsigned>(std::lrint(static_cast<float>(Value) * Inverse)));
+    };
     Result.push_back(A << 24 | Channel(Image.Rgba[i]) << 16 | Channel(Image.Rgba[i + 1]) << 8 |
                      Channel(Image.Rgba[i + 2]));
   }
@@ -380,9 +92,8 @@ TIndexed ToIndexed(const TImage& Image) {
     auto Found = Nearest.find(P);
     if (Found == Nearest.end()) {
       auto Distance = [P](TPixel Q) {
-        auto Square = [](int D) { return D * D; };
-        return Square(Alpha(P) - Alpha(Q)) + Square(Red(P) - Red(Q)) + Square(Green(P) - Green(Q)) +
-               Square(Blue(P) - Blue(Q));
+        return std::abs(Alpha(P) - Alpha(Q)) + std::abs(Red(P) - Red(Q)) + std::abs(Green(P) - Green(Q)) +
+               std::abs(Blue(P) - Blue(Q));
       };
       std::size_t Best = 0;
       for (std::size_t i = 1; i < Result.Table.size(); ++i)
