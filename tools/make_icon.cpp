@@ -46,8 +46,9 @@ std::vector<TPixel> Unpremultiplied(const TImage& Image) {
   Result.reserve(Image.Rgba.size() / 4);
   for (std::size_t i = 0; i < Image.Rgba.size(); i += 4) {
     const unsigned A = Image.Rgba[i + 3];
-    // Times the alpha's reciprocal in single precision, as the toolkits'
-    // vector code does it, to the nearest.
+    // Times the alpha's reciprocal in single precision, to the nearest, as
+    // Qt's vector code does it; but for exact halves, which Qt rounds by the
+    // processor's approximate reciprocal and so not alike on every machine.
     const float Inverse = A == 0 ? 0.0F : 255.0F / static_cast<float>(A);
     auto Channel = [Inverse](unsigned Value) {
       return std::min(255u, static_cast<unsigned>(std::lrint(static_cast<float>(Value) * Inverse)));
