@@ -318,15 +318,14 @@ void Blend(TImage& Image, int X, int Y, TColour Colour, int Coverage) {
     return;
   std::uint8_t* P = &Image.Rgba[(static_cast<std::size_t>(Y) * Image.Width + X) * 4];
   const unsigned Source[4] = {Colour.R, Colour.G, Colour.B, 255};
-  const unsigned Covered = ByteMul(255, static_cast<unsigned>(Coverage));
+  const auto Share = static_cast<unsigned>(Coverage);
   for (int c = 0; c < 4; ++c)
-    P[c] = static_cast<std::uint8_t>(ByteMul(Source[c], static_cast<unsigned>(Coverage)) +
-                                     ByteMul(P[c], 255 - Covered));
+    P[c] = static_cast<std::uint8_t>(ByteMul(Source[c], Share) + ByteMul(P[c], 255 - Share));
 }
 
 // A line of a pixel or less along the closed polygon, the finest a screen
-// shows, each side drawn over what the one before it drew, in 64ths of a
-// pixel. In each column a flat side crosses (each row, for a steep one), a
+// shows, each side drawn over what the one before it drew, its ends cut
+// down to 64ths of a pixel. In each column a flat side crosses (each row, for a steep one), a
 // pixel's height about the side at the column's centre is shared between the
 // two pixels it straddles, in proportion to how much of the column the side
 // spans; a side's end shares its pixel with the next side's start.
